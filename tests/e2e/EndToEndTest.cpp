@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
@@ -19,13 +21,15 @@ std::string ProductDir() {
     return WindowsPath(VELK_PRODUCT_DIR_UNIX);
 }
 
-// Lays the product out as its installation does.
+// Lays the product out as its installation does, with every language it ships.
 void Install() {
     CreateDirectoryA(InstallDir.c_str(), nullptr);
     CreateDirectoryA((InstallDir + "language").c_str(), nullptr);
-    for (const char* file :
-         {"VELKProbeAdmin.exe", "VELK Probe.exe", "VELK Server.exe", "VELKServerAdmin.exe",
-          "VELKImport.exe", "language\\English.lng", "language\\Deutsch.lng"})
+    std::vector<std::string> files = {"VELKProbeAdmin.exe", "VELK Probe.exe", "VELK Server.exe",
+                                      "VELKServerAdmin.exe", "VELKImport.exe"};
+    for (const auto& item : std::filesystem::directory_iterator(ProductDir() + "language"))
+        files.push_back("language\\" + item.path().filename().string());
+    for (const std::string& file : files)
         ASSERT_TRUE(CopyFileA((ProductDir() + file).c_str(), (InstallDir + file).c_str(), FALSE))
             << file;
 }
