@@ -136,7 +136,7 @@ TEST_F(MainForm, ShowsFieldsAndAddresses) {
     EXPECT_EQ(Form->Caption(""), "VELK Network Monitor - Probe Administration Tool");
     EXPECT_EQ(Form->Caption("PasswordEdit.EditLabel"), "Access key:");
     EXPECT_EQ(Form->Caption("OkButton"), "Ok");
-    EXPECT_EQ(Text("VersionMemo").rfind("VELK Network Monitor V7\r\r", 0), 0u);
+    EXPECT_EQ(Text("VersionMemo").rfind("VELK Network Monitor V7\r\n\r\n", 0), 0u);
     EXPECT_EQ(Main->ServiceExePath, Dir + "VELK Probe.exe");
     EXPECT_TRUE(Main->ServiceExeFound);
 }
@@ -189,7 +189,10 @@ TEST_F(MainForm, ConnectionModeSwitchesDefaultNames) {
     EXPECT_EQ(Form->Focused(), "ServerEdit");
     Form->Click("LocalRadioButton");
     EXPECT_EQ(Text("NameEdit"), LocalName);
-    Form->Type("ServerEdit", "127.0.0.1 ");
+    EXPECT_EQ(Form->Focused(), "") << "the disabled server field has lost the focus";
+    Form->Click("RemoteRadioButton");
+    Form->Type("ServerEdit", "127.0.0.1 "); // the field is enabled in remote mode only
+    Form->Click("LocalRadioButton");
     Form->Click("RemoteRadioButton");
     EXPECT_EQ(Text("ServerEdit"), "127.0.0.1 ") << "only the exact text is emptied";
     EXPECT_EQ(Text("NameEdit"), DefaultRemoteName);
@@ -228,8 +231,10 @@ TEST_F(MainForm, IdleUpdateFollowsFlagsAndFields) {
         fixture.Start();
         fixture.Main->ServiceInstalled = c.Installed;
         fixture.Main->ServiceRunning = c.Running;
-        if (c.Remote) fixture.Form->Click("RemoteRadioButton");
+        // The access-key field takes typing in remote mode only.
+        if (c.Remote || c.KeyChanged) fixture.Form->Click("RemoteRadioButton");
         if (c.KeyChanged) fixture.Form->Type("PasswordEdit", "new key");
+        if (!c.Remote) fixture.Form->Click("LocalRadioButton");
         fixture.Form->Idle();
         const THeadlessForm& f = *fixture.Form;
         EXPECT_EQ(f.Enabled("UninstallButton"), c.Installed);
@@ -289,10 +294,11 @@ TEST_F(MainForm, OkChecksStopAtTheFirstFailure) {
          "ProbeControlTabSheet", "ServerEdit"},
         {"empty name", [](TWindowFixture& t) { t.Form->Type("NameEdit", ""); },
          "Please enter a name for the probe.", "ProbeControlTabSheet", "NameEdit"},
-        {"empty data path",
+        {"empty data path, from another page",
          [](TWindowFixture& t) {
-             t.Form->SetActivePage("AboutTabSheet");
+             t.Form->ShowPage("FilesTabSheet");
              t.Form->Type("DataPathEdit", "");
+             t.Form->ShowPage("AboutTabSheet");
          },
          "Please enter a path for data storage.", "FilesTabSheet", "DataPathEdit"},
     };
@@ -377,6 +383,7 @@ TEST_F(MainForm, RegisteredCloseMessageClosesLikeCancel) {
 TEST_F(MainForm, LogFileIsShownOrReportedMissing) {
     Start();
     const std::string log = "D:\\Data\\\\Logs (System)\\VELK Probe Log (1).log";
+    Form->ShowPage("FilesTabSheet");
     Form->Type("DataPathEdit", "D:\\Data\\");
     Gui.ExpectMessage("Logfile " + log + " not found");
     Form->Click("OpenLogFileButton");
@@ -394,6 +401,7 @@ TEST_F(MainForm, LogFileIsShownOrReportedMissing) {
 
 TEST_F(MainForm, FolderButtonsUseTheDataPath) {
     Start();
+    Form->ShowPage("FilesTabSheet");
     Form->Type("DataPathEdit", "C:\\Typed");
     Form->Click("Button10"); // cancelled
     EXPECT_EQ(Form->LastFolderPrompt, "C:\\Typed");
