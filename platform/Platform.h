@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "ServiceControl.h"
 #include "Shell.h"
+#include "Sockets.h"
 #include "System.h"
 #include "Versions.h"
 
@@ -18,6 +19,7 @@ struct TPlatform {
     IServiceControl* ServiceControl = nullptr;
     IGui* Gui = nullptr;
     IVersions* Versions = nullptr;
+    ISockets* Sockets = nullptr;
 };
 
 // The process-wide set, for the few places that are global by nature.

@@ -4,6 +4,7 @@
 #include "FakeRegistry.h"
 #include "FakeServiceControl.h"
 #include "FakeShell.h"
+#include "FakeSockets.h"
 #include "FakeSystem.h"
 #include "FakeVersions.h"
 #include "HeadlessGui.h"
@@ -18,14 +19,19 @@ struct TFakePlatform {
     TFakeServiceControl ServiceControl;
     THeadlessGui Gui;
     TFakeVersions Versions;
+    TFakeSockets Sockets;
 
-    TFakePlatform() : Previous(Platform()) { SetPlatform(Get()); }
+    TFakePlatform() : Previous(Platform()) {
+        Sockets.Clock = &ServiceControl.Clock; // one virtual clock
+        SetPlatform(Get());
+    }
     ~TFakePlatform() { SetPlatform(Previous); }
     TFakePlatform(const TFakePlatform&) = delete;
     TFakePlatform& operator=(const TFakePlatform&) = delete;
 
     TPlatform Get() {
-        return TPlatform{&Registry, &System, &Shell, &Files, &ServiceControl, &Gui, &Versions};
+        return TPlatform{&Registry,       &System, &Shell,    &Files,
+                         &ServiceControl, &Gui,    &Versions, &Sockets};
     }
 
 private:

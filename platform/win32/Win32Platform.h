@@ -6,6 +6,7 @@
 #include "Win32Registry.h"
 #include "Win32ServiceControl.h"
 #include "Win32Shell.h"
+#include "Win32Sockets.h"
 #include "Win32System.h"
 #include "Win32Versions.h"
 #include "platform/Platform.h"
@@ -18,8 +19,10 @@ struct TWin32Platform {
     TWin32ServiceControl ServiceControl;
     TWin32Gui Gui;
     TWin32Versions Versions;
+    TWin32Sockets Sockets;
 
     TPlatform Get() {
-        return TPlatform{&Registry, &System, &Shell, &Files, &ServiceControl, &Gui, &Versions};
+        return TPlatform{&Registry,       &System, &Shell,    &Files,
+                         &ServiceControl, &Gui,    &Versions, &Sockets};
     }
 };
