@@ -53,16 +53,20 @@ TFormLayout MainFormLayout() {
     add({"LanguageGroupBox", K::GroupBox, "ProbeControlTabSheet", 303, 350, 275, 52,
          "Language for Probe Administration Tool"});
     add({"LanguageComboBox", K::ComboBox, "LanguageGroupBox", 315, 370, 250, 21, "", Tab});
+    add({"TestConnectionButton", K::Button, "ProbeControlTabSheet", 16, 414, 130, 25,
+         "Test connection", Tab});
+    add({"TestConnectionLabel", K::Label, "ProbeControlTabSheet", 156, 420, 422, 13, ""});
 
     page("ServiceTabSheet", "Service Control");
-    add({"ProbeServiceGroupBox", K::GroupBox, "ServiceTabSheet", 16, 78, 562, 64,
+    add({"ProbeServiceGroupBox", K::GroupBox, "ServiceTabSheet", 16, 78, 562, 88,
          "VELK Probe Service"});
     add({"InstallButton", K::Button, "ProbeServiceGroupBox", 28, 102, 120, 25, "Install", Tab});
     add({"UninstallButton", K::Button, "ProbeServiceGroupBox", 162, 102, 120, 25, "Uninstall",
          Tab});
     add({"StartButton", K::Button, "ProbeServiceGroupBox", 296, 102, 120, 25, "Start", Tab});
     add({"StopButton", K::Button, "ProbeServiceGroupBox", 430, 102, 120, 25, "Stop", Tab});
-    add({"NotFoundLabel", K::Label, "ServiceTabSheet", 28, 160, 540, 40,
+    add({"ServiceStateLabel", K::Label, "ProbeServiceGroupBox", 28, 138, 540, 13, ""});
+    add({"NotFoundLabel", K::Label, "ServiceTabSheet", 28, 184, 540, 40,
          "The VELK Probe Sevice (VELKProbeService.exe) could not be found! Please re-run the "
          "installation program.",
          ctl::Hidden | ctl::Bold | ctl::WordWrap});

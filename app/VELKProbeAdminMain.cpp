@@ -33,7 +33,7 @@ struct TCaptionRow {
     const char* Key;
     const char* English;
 };
-constexpr std::array<TCaptionRow, 34> CaptionRows{{
+constexpr std::array<TCaptionRow, 35> CaptionRows{{
     {"", "MainForm", "VELK Network Monitor - Probe Administration Tool"},
     {"OkButton", "OkAction", "Ok"},
     {"CancelButton", "CancelButton", "Cancel"},
@@ -72,6 +72,7 @@ constexpr std::array<TCaptionRow, 34> CaptionRows{{
     {"OpenLogDirButton", "OpenLogDirButton", "Open Log Directory..."},
     {"AboutTabSheet", "AboutTabSheet", "About"},
     {"OpenTicketButton", "OpenTicketButton", "Open Support Ticket (opens browser window)..."},
+    {"TestConnectionButton", "TestConnectionButton", "Test connection"},
 }};
 } // namespace
 
@@ -157,10 +158,12 @@ void TMainForm::Bind() {
     Form.OnClick("OpenLogFileButton", [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
     Form.OnClick("OpenLogDirButton", [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
     Form.OnClick("OpenTicketButton", [this] { OpenTicketButtonClick(); });
+    Form.OnClick("TestConnectionButton",
+                 [this] { Guarded([this] { TestConnectionButtonClick(); }); });
     Form.OnIdle([this] { ActionList1Update(); });
     Form.OnMessage(CloseMessageId, [this] { CancelButtonClick(); });
     // A running service wait holds the window's one progress display and the thread's stack.
-    Form.OnCloseQuery([this] { return !(Tool && Tool->Busy()); });
+    Form.OnCloseQuery([this] { return !Busy(); });
 }
 
 void TMainForm::Run() {
@@ -215,6 +218,9 @@ void TMainForm::FormShow() {
     Form.SetText("ReconnectTimeEdit", std::to_string(Settings->ReconnectTime));
     Form.SetActivePage(ProbePage);
     FillLanguageComboBox();
+    ServiceStateTimer = Gui().CreateTimer(Form.Handle(), 2000, [this] { RefreshServiceState(); });
+    ServiceStateTimer->SetEnabled(true);
+    RefreshServiceState();
 }
 
 void TMainForm::FillLanguageComboBox() {
@@ -231,6 +237,7 @@ void TMainForm::FillLanguageComboBox() {
 }
 
 void TMainForm::FormDestroy() {
+    ServiceStateTimer.reset();
     FreeLanguage();
     Tool.reset();
     AdminTool = nullptr;
@@ -239,8 +246,8 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::CancelButtonClick() {
-    // Closing asks the close query, so a running service wait keeps the window open.
-    if (Tool && Tool->Busy()) return;
+    // Closing asks the close query, so a running wait keeps the window open.
+    if (Busy()) return;
     Form.Close();
 }
 
@@ -284,40 +291,45 @@ void TMainForm::ProbeGIDButtonClick() {
 }
 
 void TMainForm::InstallActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     const std::string description =
         Translate("pas.probeadmin.servicerequired",
                   "This service is required for collecting data for VELK 7");
     ServiceInstalled =
         Tool->InstallProbeService(ServiceExePath, ServiceName, ServiceDisplayName, description);
+    RefreshServiceState();
 }
 
 void TMainForm::UninstallActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     ServiceInstalled =
         !Tool->UninstallProbeService(ServiceDisplayName, ServiceName, ServiceRunning);
+    RefreshServiceState();
 }
 
 void TMainForm::StartActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     ServiceRunning = Tool->StartProbeService(ServiceDisplayName, ServiceName);
+    RefreshServiceState();
 }
 
 void TMainForm::StopActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     ServiceRunning = !Tool->StopProbeService(ServiceDisplayName, ServiceName);
+    RefreshServiceState();
 }
 
 void TMainForm::ActionList1Update() {
     if (!Tool) return; // creation stopped early
     const bool remote = Form.Checked("RemoteRadioButton");
     // While a wait runs, no second service operation may start.
-    const bool idle = !Tool->Busy();
+    const bool idle = !Busy();
     Form.SetEnabled("UninstallButton", idle && ServiceInstalled);
     Form.SetEnabled("InstallButton", idle && !ServiceInstalled);
     Form.SetEnabled("StartButton", idle && ServiceInstalled && !ServiceRunning);
     Form.SetEnabled("StopButton", idle && ServiceRunning);
     Form.SetVisible("NotFoundLabel", !ServiceExeFound);
+    Form.SetEnabled("TestConnectionButton", idle);
     Form.SetEnabled("ServerEdit", remote);
     Form.SetEnabled("PasswordEdit", remote);
     Form.SetEnabled("Password2Edit", remote && Form.Text("PasswordEdit") != AccessKeyPlaceholder);
@@ -335,7 +347,7 @@ void TMainForm::StopCheck(const std::string& key, const std::string& english,
 }
 
 void TMainForm::OkActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     const std::string accessKey = Form.Text("PasswordEdit");
     if (accessKey != AccessKeyPlaceholder) {
         if (accessKey != Form.Text("Password2Edit")) {

@@ -53,10 +53,19 @@ public:
     void OpenLogFileButtonClick();
     void OpenLogDirButtonClick();
     void OpenTicketButtonClick();
+    void TestConnectionButtonClick();
+    // Asks the service control manager for the service's state; the flags and the state line
+    // follow its answer.
+    void RefreshServiceState();
+    // A service wait or a connection test is under way: no other may start, nor may the window
+    // close.
+    bool Busy() const;
 
 private:
     IForm& Form;
     std::unique_ptr<TQelAdminTool> Tool;
+    std::unique_ptr<ITimer> ServiceStateTimer;
+    bool TestingConnection = false;
 
     std::string RemoteDefaultName() const;
     void FillLanguageComboBox();
