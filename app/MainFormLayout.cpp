@@ -80,7 +80,9 @@ TFormLayout MainFormLayout() {
     add({"OpenLogFileButton", K::Button, "LogGroupBox", 28, 166, 150, 25, "Open Log File...", Tab});
     add({"OpenLogDirButton", K::Button, "LogGroupBox", 416, 166, 150, 25, "Open Log Directory...",
          Tab});
-    add({"LogMemo", K::Memo, "LogGroupBox", 28, 198, 538, 240, "", Tab | ctl::ReadOnly});
+    add({"FollowCheckBox", K::CheckBox, "LogGroupBox", 192, 170, 150, 17, "Follow", Tab});
+    add({"LogMemo", K::Memo, "LogGroupBox", 28, 198, 538, 240, "",
+         Tab | ctl::ReadOnly | ctl::LogView});
 
     page("AboutTabSheet", "About");
     add({"VersionMemo", K::Memo, "AboutTabSheet", 16, 78, 562, 340, "Will be filled in Form.Show",

@@ -33,7 +33,7 @@ struct TCaptionRow {
     const char* Key;
     const char* English;
 };
-constexpr std::array<TCaptionRow, 35> CaptionRows{{
+constexpr std::array<TCaptionRow, 36> CaptionRows{{
     {"", "MainForm", "VELK Network Monitor - Probe Administration Tool"},
     {"OkButton", "OkAction", "Ok"},
     {"CancelButton", "CancelButton", "Cancel"},
@@ -73,6 +73,7 @@ constexpr std::array<TCaptionRow, 35> CaptionRows{{
     {"AboutTabSheet", "AboutTabSheet", "About"},
     {"OpenTicketButton", "OpenTicketButton", "Open Support Ticket (opens browser window)..."},
     {"TestConnectionButton", "TestConnectionButton", "Test connection"},
+    {"FollowCheckBox", "FollowCheckBox", "Follow"},
 }};
 } // namespace
 
@@ -158,6 +159,7 @@ void TMainForm::Bind() {
     Form.OnClick("OpenLogFileButton", [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
     Form.OnClick("OpenLogDirButton", [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
     Form.OnClick("OpenTicketButton", [this] { OpenTicketButtonClick(); });
+    Form.OnClick("FollowCheckBox", [this] { Guarded([this] { FollowCheckBoxClick(); }); });
     Form.OnClick("TestConnectionButton",
                  [this] { Guarded([this] { TestConnectionButtonClick(); }); });
     Form.OnIdle([this] { ActionList1Update(); });
@@ -238,6 +240,7 @@ void TMainForm::FillLanguageComboBox() {
 
 void TMainForm::FormDestroy() {
     ServiceStateTimer.reset();
+    FollowTimer.reset();
     FreeLanguage();
     Tool.reset();
     AdminTool = nullptr;
@@ -438,7 +441,7 @@ void TMainForm::Button10Click() {
 void TMainForm::OpenLogFileButtonClick() {
     const std::string fileName = ProbeLogFileName(Form.Text("DataPathEdit"));
     if (Platform().Files->FileExists(fileName)) {
-        Form.SetText("LogMemo", ReadProbeLog(fileName));
+        ShowProbeLog(fileName);
         return;
     }
     Gui().ShowMessage(SafeFormat(

@@ -18,6 +18,7 @@ enum class TControlKind {
     RadioButton, // radio buttons of one group box exclude each other
     ComboBox,    // drop-down list without typing
     Memo,        // read-only multi-line text with scroll bars
+    CheckBox,
 };
 
 namespace ctl {
@@ -31,6 +32,9 @@ inline constexpr unsigned Cancel = 64;  // Escape activates it
 inline constexpr unsigned Bold = 128;
 inline constexpr unsigned WordWrap = 256;
 inline constexpr unsigned TabStop = 512;
+// A memo for a log of any size: it keeps the bytes as they come, draws only the lines that show,
+// and reads back every line followed by CR LF.
+inline constexpr unsigned LogView = 1024;
 } // namespace ctl
 
 // One control of a window: its name, kind, place and designed state. Controls are created in
@@ -75,7 +79,8 @@ public:
     virtual void SetVisible(const std::string& control, bool visible) = 0;
     virtual bool Visible(const std::string& control) const = 0;
     // Checking a radio button unchecks the others of its group and runs its click handler, as
-    // a click does; checking the checked one runs nothing.
+    // a click does; checking the checked one runs nothing. A check box runs its click handler
+    // when its state changes.
     virtual void SetChecked(const std::string& control, bool checked) = 0;
     virtual bool Checked(const std::string& control) const = 0;
     // Read-only edits have the grey of buttons; editable ones the window colour.
@@ -84,6 +89,13 @@ public:
     // Spin fields: a text that is not a whole number reads as 0.
     virtual int Value(const std::string& control) const = 0;
     virtual void SetValue(const std::string& control, int value) = 0;
+
+    // Memos: replaces the text with these bytes, taken over without a copy, shown from the top.
+    virtual void TakeText(const std::string& control, std::string&& text) = 0;
+    // Memos: adds to the end of the text; a memo that shows its last line keeps showing it.
+    virtual void AppendText(const std::string& control, const std::string& text) = 0;
+    // Memos: shows the last line.
+    virtual void ScrollToEnd(const std::string& control) = 0;
 
     // Drop-downs.
     virtual void ClearItems(const std::string& control) = 0;

@@ -1,5 +1,6 @@
 #include "HeadlessForm.h"
 
+#include "platform/LogLines.h"
 #include "platform/QelError.h"
 
 #include <charconv>
@@ -14,6 +15,7 @@ THeadlessForm::THeadlessForm(const TFormLayout& layout)
         state.Visible = !(control.Flags & ctl::Hidden);
         state.Checked = control.Flags & ctl::Checked;
         state.ReadOnly = control.Flags & ctl::ReadOnly;
+        state.Log = control.Kind == TControlKind::Memo && (control.Flags & ctl::LogView);
         state.Minimum = control.Minimum;
         state.Maximum = control.Maximum;
         if (control.Kind == TControlKind::Edit || control.Kind == TControlKind::Memo ||
@@ -44,6 +46,8 @@ void THeadlessForm::Click(const std::string& control) {
     if (!state.Enabled || !state.Visible) return;
     if (state.Kind == TControlKind::RadioButton) {
         SetChecked(control, true);
+    } else if (state.Kind == TControlKind::CheckBox) {
+        SetChecked(control, !state.Checked);
     } else if (const auto handler = ClickHandlers.find(control); handler != ClickHandlers.end()) {
         const auto run = handler->second;
         run();
@@ -99,13 +103,43 @@ void THeadlessForm::SetText(const std::string& control, const std::string& text)
         return;
     }
     state.Text = text;
+    state.AtEnd = false;
 }
 
 std::string THeadlessForm::Text(const std::string& control) const {
     const TState& state = At(control);
     if (state.Kind == TControlKind::ComboBox)
         return state.ItemIndex >= 0 ? state.Items[static_cast<std::size_t>(state.ItemIndex)] : "";
+    if (state.Log) {
+        TLogLines lines;
+        lines.Assign(std::string(state.Text));
+        return lines.MemoText();
+    }
     return state.Text;
+}
+
+void THeadlessForm::TakeText(const std::string& control, std::string&& text) {
+    TState& state = MemoAt(control);
+    state.Text = std::move(text);
+    state.AtEnd = false;
+}
+
+void THeadlessForm::AppendText(const std::string& control, const std::string& text) {
+    MemoAt(control).Text += text;
+}
+
+void THeadlessForm::ScrollToEnd(const std::string& control) {
+    MemoAt(control).AtEnd = true;
+}
+
+bool THeadlessForm::ShowsEnd(const std::string& control) const {
+    return At(control).AtEnd;
+}
+
+THeadlessForm::TState& THeadlessForm::MemoAt(const std::string& control) {
+    TState& state = At(control);
+    if (state.Kind != TControlKind::Memo) throw EQelError("'" + control + "' is not a memo");
+    return state;
 }
 
 void THeadlessForm::SetEnabled(const std::string& control, bool enabled) {
@@ -125,6 +159,13 @@ void THeadlessForm::SetChecked(const std::string& control, bool checked) {
     TState& state = At(control);
     if (state.Checked == checked) return;
     state.Checked = checked;
+    if (state.Kind == TControlKind::CheckBox) {
+        if (const auto handler = ClickHandlers.find(control); handler != ClickHandlers.end()) {
+            const auto run = handler->second;
+            run();
+        }
+        return;
+    }
     if (!checked || state.Kind != TControlKind::RadioButton) return;
     for (auto& [name, other] : Controls)
         if (name != control && other.Kind == TControlKind::RadioButton &&

@@ -1,6 +1,7 @@
 // Platform code only: dialog windows made from a control table.
 #include "Win32Form.h"
 
+#include "Win32LogView.h"
 #include "platform/QelError.h"
 
 #include <commctrl.h>
@@ -364,7 +365,22 @@ void TWin32Form::CreateControl(const TControlLayout& layout) {
             CreateChild(0, "COMBOBOX", "", common | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                         left, top, width, height + Scale(160), id, font);
         break;
+    case TControlKind::CheckBox:
+        control.Window =
+            CreateChild(0, "BUTTON", layout.Caption, common | WS_TABSTOP | BS_AUTOCHECKBOX, left,
+                        top, width, height, id, font);
+        if (layout.Flags & ctl::Checked) SendMessageA(control.Window, BM_SETCHECK, BST_CHECKED, 0);
+        break;
     case TControlKind::Memo:
+        if (layout.Flags & ctl::LogView) {
+            // Read-only always; the style says so to whoever asks.
+            control.Window =
+                CreateChild(WS_EX_CLIENTEDGE, LogViewClass(), "",
+                            common | WS_TABSTOP | ES_READONLY | WS_VSCROLL | WS_HSCROLL, left, top,
+                            width, height, id, font);
+            LogViewTakeText(control.Window, std::string(layout.Caption));
+            break;
+        }
         control.Window = CreateChild(WS_EX_CLIENTEDGE, "EDIT", "",
                                      common | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
                                          ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
@@ -458,6 +474,10 @@ void TWin32Form::SetText(const std::string& control, const std::string& text) {
         return;
     }
     if (found.Layout.Kind == TControlKind::Page) throw EQelError("A page has no text: " + control);
+    if (found.Layout.Kind == TControlKind::Memo && (found.Layout.Flags & ctl::LogView)) {
+        LogViewTakeText(found.Window, std::string(text));
+        return;
+    }
     if (found.Layout.Kind == TControlKind::Memo) {
         // The edit control breaks lines only at CR LF; a memo shows a lone CR or LF as a break.
         std::string lines;
@@ -513,7 +533,14 @@ bool TWin32Form::Visible(const std::string& control) const {
 
 void TWin32Form::SetChecked(const std::string& control, bool checked) {
     const std::size_t index = IndexOf(control);
-    const TControl& found = FindKind(control, {TControlKind::RadioButton}, "a radio button");
+    const TControl& found = FindKind(control, {TControlKind::RadioButton, TControlKind::CheckBox},
+                                     "a radio button or check box");
+    if (found.Layout.Kind == TControlKind::CheckBox) {
+        if (Checked(control) == checked) return;
+        SendMessageA(found.Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        RunHandler(found.Click);
+        return;
+    }
     if (!checked) {
         SendMessageA(found.Window, BM_SETCHECK, BST_UNCHECKED, 0);
         Controls[index].WasChecked = false;
@@ -526,7 +553,8 @@ void TWin32Form::SetChecked(const std::string& control, bool checked) {
 }
 
 bool TWin32Form::Checked(const std::string& control) const {
-    const TControl& found = FindKind(control, {TControlKind::RadioButton}, "a radio button");
+    const TControl& found = FindKind(control, {TControlKind::RadioButton, TControlKind::CheckBox},
+                                     "a radio button or check box");
     return SendMessageA(found.Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -553,6 +581,31 @@ void TWin32Form::SetValue(const std::string& control, int value) {
     if (found.Layout.Minimum < found.Layout.Maximum)
         value = std::clamp(value, found.Layout.Minimum, found.Layout.Maximum);
     SetWindowTextA(found.Window, std::to_string(value).c_str());
+}
+
+void TWin32Form::TakeText(const std::string& control, std::string&& text) {
+    const TControl& found = FindKind(control, {TControlKind::Memo}, "a memo");
+    if (found.Layout.Flags & ctl::LogView)
+        LogViewTakeText(found.Window, std::move(text));
+    else
+        SetText(control, text);
+}
+
+void TWin32Form::AppendText(const std::string& control, const std::string& text) {
+    const TControl& found = FindKind(control, {TControlKind::Memo}, "a memo");
+    if (found.Layout.Flags & ctl::LogView) {
+        LogViewAppend(found.Window, text);
+        return;
+    }
+    SetText(control, WindowText(found.Window) + text);
+}
+
+void TWin32Form::ScrollToEnd(const std::string& control) {
+    const TControl& found = FindKind(control, {TControlKind::Memo}, "a memo");
+    if (found.Layout.Flags & ctl::LogView)
+        LogViewScrollToEnd(found.Window);
+    else
+        SendMessageA(found.Window, WM_VSCROLL, SB_BOTTOM, 0);
 }
 
 void TWin32Form::ClearItems(const std::string& control) {
@@ -637,7 +690,8 @@ void TWin32Form::ApplyVisibility() {
 
 void TWin32Form::OnClick(const std::string& control, std::function<void()> handler) {
     const std::size_t index = IndexOf(control);
-    FindKind(control, {TControlKind::Button, TControlKind::RadioButton}, "clickable");
+    FindKind(control, {TControlKind::Button, TControlKind::RadioButton, TControlKind::CheckBox},
+             "clickable");
     Controls[index].Click = std::move(handler);
 }
 
@@ -753,7 +807,8 @@ LRESULT TWin32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lP
             const auto found = ById.find(LOWORD(wParam));
             if (found != ById.end() &&
                 (Controls[found->second].Layout.Kind == TControlKind::Button ||
-                 Controls[found->second].Layout.Kind == TControlKind::RadioButton))
+                 Controls[found->second].Layout.Kind == TControlKind::RadioButton ||
+                 Controls[found->second].Layout.Kind == TControlKind::CheckBox))
                 Clicked(found->second);
         }
         return 0;

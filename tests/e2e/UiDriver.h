@@ -42,6 +42,8 @@ public:
 
     // Every control's state.
     std::string StateJson() const;
+    // The control's own window, for measuring it from outside.
+    std::uintptr_t ControlWindow(const std::string& name) const { return Control(name); }
 
     // Waits until the window is gone (the tool has closed it).
     bool WaitClosed(unsigned timeoutMs = 20000);
