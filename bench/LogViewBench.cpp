@@ -39,7 +39,7 @@ TMemory MemoryOf(HANDLE process) {
 }
 
 // A probe log of about `megabytes`, lines as the probe writes them; returns its data folder.
-std::string MakeLog(int megabytes, std::size_t& size) {
+std::string MakeLog(int megabytes, std::size_t& size, std::size_t& lines) {
     const std::string dataDir = BenchDir + std::to_string(megabytes) + "MB\\";
     CreateDirectoryA(BenchDir.c_str(), nullptr);
     CreateDirectoryA(dataDir.c_str(), nullptr);
@@ -49,7 +49,8 @@ std::string MakeLog(int megabytes, std::size_t& size) {
     const std::size_t target = static_cast<std::size_t>(megabytes) << 20;
     text.reserve(target + 128);
     char line[128];
-    for (unsigned n = 0; text.size() < target; ++n) {
+    lines = 0;
+    for (unsigned n = 0; text.size() < target; ++n, ++lines) {
         const int length = std::snprintf(
             line, sizeof line,
             "2024-05-%02u %02u:%02u:%02u VELK Probe running: sensor %06u answered in %u ms\r\n",
@@ -91,14 +92,16 @@ private:
     }
 };
 
-// Waits until the text control holds at least `length` characters and has nothing left to
-// paint; false when that did not happen in time.
-bool WaitShown(HWND control, std::size_t length, TClock::time_point start) {
+// Waits until the text control holds at least `lines` lines and has nothing left to paint;
+// false when that did not happen in time. The line count, not the text's length: asked from
+// another process, Wine answers the length by converting the whole text to Unicode, which would
+// cost the measured program time and memory of its own.
+bool WaitShown(HWND control, std::size_t lines, TClock::time_point start) {
     for (;;) {
         if (Seconds(start) > CapSeconds) return false;
         DWORD_PTR got = 0;
-        if (SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 1000, &got) &&
-            got >= length)
+        if (SendMessageTimeoutA(control, EM_GETLINECOUNT, 0, 0, SMTO_NORMAL, 1000, &got) &&
+            got >= lines)
             break;
         Sleep(1);
     }
@@ -129,8 +132,7 @@ std::string Time(const TFigures& figures) {
     return text;
 }
 
-TFigures MeasureTool(const std::string& productDir, const std::string& dataDir,
-                     std::size_t length) {
+TFigures MeasureTool(const std::string& productDir, const std::string& dataDir, std::size_t lines) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -149,7 +151,7 @@ TFigures MeasureTool(const std::string& productDir, const std::string& dataDir,
         TResponsiveness pings(reinterpret_cast<HWND>(driver.WindowHandle()));
         const auto start = TClock::now();
         driver.Click("OpenLogFileButton");
-        figures.Shown = WaitShown(memo, length, start);
+        figures.Shown = WaitShown(memo, lines, start);
         figures.Seconds = Seconds(start);
         figures.Unresponsive = pings.Stop();
         const std::size_t peak = MemoryOf(process.get()).Peak;
@@ -177,7 +179,7 @@ BOOL CALLBACK FindNotepad(HWND window, LPARAM data) {
     return FALSE;
 }
 
-TFigures MeasureNotepad(const std::string& file, std::size_t length) {
+TFigures MeasureNotepad(const std::string& file, std::size_t lines) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -189,14 +191,15 @@ TFigures MeasureNotepad(const std::string& file, std::size_t length) {
     const TFileHandle process(info.hProcess), thread(info.hThread);
     TFigures figures;
     TFindNotepad find{info.dwProcessId, nullptr};
-    while (!find.Window && Seconds(start) < CapSeconds) {
-        EnumWindows(FindNotepad, reinterpret_cast<LPARAM>(&find));
+    HWND edit = nullptr;
+    while (!edit && Seconds(start) < CapSeconds) {
+        if (!find.Window) EnumWindows(FindNotepad, reinterpret_cast<LPARAM>(&find));
+        if (find.Window) edit = FindWindowExA(find.Window, nullptr, "Edit", nullptr);
         Sleep(1);
     }
-    HWND edit = find.Window ? FindWindowExA(find.Window, nullptr, "Edit", nullptr) : nullptr;
     if (edit) {
         TResponsiveness pings(find.Window);
-        figures.Shown = WaitShown(edit, length, start);
+        figures.Shown = WaitShown(edit, lines, start);
         figures.Seconds = Seconds(start);
         figures.Unresponsive = pings.Stop();
         figures.Memory = MemoryOf(process.get()).Peak;
@@ -215,9 +218,9 @@ int main(int argc, char** argv) {
     const std::string productDir = WindowsPath(VELK_PRODUCT_DIR_UNIX);
 
     // Notepad's own start and its memory with an empty file, to take off its figures.
-    std::size_t none = 0;
-    const std::string emptyDir = MakeLog(0, none);
-    const TFigures empty = MeasureNotepad(emptyDir + "Logs (System)\\VELK Probe Log (1).log", 0);
+    std::size_t none = 0, noLines = 0;
+    const std::string emptyDir = MakeLog(0, none, noLines);
+    const TFigures empty = MeasureNotepad(emptyDir + "Logs (System)\\VELK Probe Log (1).log", 1);
     std::printf("Notepad with an empty file: %s to its painted window, %s peak memory\n\n",
                 Time(empty).c_str(), Mb(empty.Memory).c_str());
 
@@ -226,11 +229,11 @@ int main(int argc, char** argv) {
                 "Notepad: peak memory added | time, Notepad / tool |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const int megabytes : sizes) {
-        std::size_t size = 0;
-        const std::string dataDir = MakeLog(megabytes, size);
-        const TFigures tool = MeasureTool(productDir, dataDir, size);
+        std::size_t size = 0, lines = 0;
+        const std::string dataDir = MakeLog(megabytes, size, lines);
+        const TFigures tool = MeasureTool(productDir, dataDir, lines);
         const TFigures notepad =
-            MeasureNotepad(dataDir + "Logs (System)\\VELK Probe Log (1).log", size);
+            MeasureNotepad(dataDir + "Logs (System)\\VELK Probe Log (1).log", lines);
         const std::size_t notepadMemory =
             notepad.Memory > empty.Memory ? notepad.Memory - empty.Memory : 0;
         char ratio[32] = "-";
