@@ -2,12 +2,15 @@
 // control manager.
 #include "VELKProbeAdminMain.h"
 
+#include "MainFormControls.h"
 #include "platform/Platform.h"
 #include "service/ConnectionTest.h"
 #include "service/ServiceState.h"
 #include "translation/DorTranslation.h"
 
 #include <exception>
+
+using namespace mainform;
 
 namespace {
 // Clears a flag on every way out of the scope that set it.
@@ -29,10 +32,10 @@ bool TMainForm::Busy() const {
 
 void TMainForm::TestConnectionButtonClick() {
     if (Busy()) return;
-    const int localAddress = Form.ItemIndex("LocalIPComboBox");
+    const int localAddress = Form.ItemIndex(LocalIPComboBox);
     const TConnectionTarget target = ConnectionTargetOf(
-        Form.Checked("RemoteRadioButton"), Form.Text("ServerEdit"), Form.Value("PortEdit"),
-        localAddress <= 0 ? std::string() : Form.Text("LocalIPComboBox"));
+        Form.Checked(RemoteRadioButton), Form.Text(ServerEdit), Form.Value(PortEdit),
+        localAddress <= 0 ? std::string() : Form.Text(LocalIPComboBox));
     if (const std::string problem = ConnectionTargetProblem(target); !problem.empty()) {
         Platform().Gui->ShowMessage(problem);
         return;
@@ -45,18 +48,16 @@ void TMainForm::TestConnectionButtonClick() {
         const auto progress = [&](TConnectionStage stage, const std::string& address,
                                   std::uint64_t elapsedMs) {
             std::string line = ConnectionProgressText(stage, address, elapsedMs);
-            if (line != shown) Form.SetCaption("TestConnectionLabel", shown = std::move(line));
+            if (line != shown) Form.SetCaption(TestConnectionLabel, shown = std::move(line));
             Platform().Gui->ProcessMessages();
         };
         try {
-            result = TestConnection(
-                *Platform().Sockets, [] { return Platform().ServiceControl->Milliseconds(); },
-                target, progress);
+            result = TestConnection(*Platform().Sockets, *Platform().System, target, progress);
         } catch (...) {
-            Form.SetCaption("TestConnectionLabel", "");
+            Form.SetCaption(TestConnectionLabel, "");
             throw;
         }
-        Form.SetCaption("TestConnectionLabel", "");
+        Form.SetCaption(TestConnectionLabel, "");
     }
     Platform().Gui->ShowMessage(ConnectionResultText(result, target));
 }
@@ -76,6 +77,6 @@ void TMainForm::RefreshServiceState() {
         state = UnknownServiceStateText();
     }
     Form.SetCaption(
-        "ServiceStateLabel",
+        ServiceStateLabel,
         SafeFormat(Translate("pas.probeadmin.servicestate", "Current state: %s"), {state}));
 }

@@ -1,9 +1,12 @@
 // The log page's view of the probe's log: loaded whole, then followed while it grows.
 #include "VELKProbeAdminMain.h"
 
+#include "MainFormControls.h"
 #include "platform/Platform.h"
 
 #include <exception>
+
+using namespace mainform;
 
 namespace {
 // Often enough that an appended line shows at most a second late.
@@ -13,13 +16,13 @@ constexpr unsigned FollowIntervalMs = 500;
 void TMainForm::ShowProbeLog(const std::string& fileName) {
     TLogPosition position;
     std::string bytes = ReadProbeLog(fileName, position);
-    Form.TakeText("LogMemo", std::move(bytes));
+    Form.TakeText(LogMemo, std::move(bytes));
     LogPosition = std::move(position);
     LogShown = true;
 }
 
 void TMainForm::FollowCheckBoxClick() {
-    if (!Form.Checked("FollowCheckBox")) {
+    if (!Form.Checked(FollowCheckBox)) {
         FollowTimer.reset();
         return;
     }
@@ -27,7 +30,7 @@ void TMainForm::FollowCheckBoxClick() {
         FollowLog();
     else
         OpenLogFileButtonClick();
-    Form.ScrollToEnd("LogMemo");
+    Form.ScrollToEnd(LogMemo);
     FollowTimer =
         Platform().Gui->CreateTimer(Form.Handle(), FollowIntervalMs, [this] { FollowLog(); });
     FollowTimer->SetEnabled(true);
@@ -37,18 +40,18 @@ void TMainForm::FollowLog() {
     try {
         if (!LogShown) {
             // The log may not exist yet: it is shown once the service has made it.
-            const std::string fileName = ProbeLogFileName(Form.Text("DataPathEdit"));
+            const std::string fileName = ProbeLogFileName(Form.Text(DataPathEdit));
             if (!Platform().Files->FileExists(fileName)) return;
             ShowProbeLog(fileName);
-            Form.ScrollToEnd("LogMemo");
+            Form.ScrollToEnd(LogMemo);
             return;
         }
         TLogUpdate update = FollowProbeLog(LogPosition);
         if (update.Change == TLogChange::Appended) {
-            Form.AppendText("LogMemo", update.Bytes);
+            Form.AppendText(LogMemo, update.Bytes);
         } else if (update.Change == TLogChange::Reloaded) {
-            Form.TakeText("LogMemo", std::move(update.Bytes));
-            Form.ScrollToEnd("LogMemo");
+            Form.TakeText(LogMemo, std::move(update.Bytes));
+            Form.ScrollToEnd(LogMemo);
         }
     } catch (const std::exception&) {
         // A timer's tick has no one to tell: the next tick tries again.

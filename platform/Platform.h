@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComputerRestart.h"
 #include "Files.h"
 #include "Gui.h"
 #include "Registry.h"
@@ -19,6 +20,7 @@ struct TPlatform {
     IServiceControl* ServiceControl = nullptr;
     IGui* Gui = nullptr;
     IVersions* Versions = nullptr;
+    IComputerRestart* ComputerRestart = nullptr;
     ISockets* Sockets = nullptr;
 };
 

@@ -27,7 +27,7 @@ inline constexpr std::uint32_t ErrorNoData = 11004;
 
 // IPv4 name resolution and TCP connects that never block the caller for longer than it asks:
 // the caller waits in short slices and keeps its window alive in between. Failures are reported
-// as the platform reports them: 0 or false, with the reason in LastError.
+// as the platform reports them: 0 or false, with the reason in the system's last error.
 class ISockets {
 public:
     virtual ~ISockets() = default;
@@ -53,8 +53,6 @@ public:
     virtual bool WaitConnect(TSocketHandle socket, std::uint32_t timeoutMs,
                              std::uint32_t& error) = 0;
     virtual void CloseSocket(TSocketHandle socket) = 0;
-
-    virtual std::uint32_t LastError() = 0;
 };
 
 using TSocketObject = TUniqueHandle<ISockets, TSocketHandle, &ISockets::CloseSocket>;

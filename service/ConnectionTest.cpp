@@ -21,10 +21,10 @@ TConnectionOutcome OutcomeOf(std::uint32_t code) {
 
 class TAttempt {
 public:
-    TAttempt(ISockets& sockets, const TMillisecondClock& clock, const TConnectionProgress& progress)
-        : Sockets(sockets), Clock(clock), Progress(progress), Start(clock()) {}
+    TAttempt(ISockets& sockets, ISystem& system, const TConnectionProgress& progress)
+        : Sockets(sockets), System(system), Progress(progress), Start(system.Milliseconds()) {}
 
-    std::uint64_t Elapsed() const { return Clock() - Start; }
+    std::uint64_t Elapsed() const { return System.Milliseconds() - Start; }
     bool Expired() const { return Elapsed() >= ConnectionTestLimitMs; }
     std::uint32_t Slice() const {
         return static_cast<std::uint32_t>(
@@ -41,7 +41,7 @@ public:
                  std::vector<std::string>& addresses) {
         const TResolveHandle started = Sockets.StartResolve(host);
         if (!started) {
-            error = Sockets.LastError();
+            error = System.LastError();
             return true;
         }
         const TResolveObject request(Sockets, started);
@@ -56,13 +56,13 @@ public:
                               const std::string& localAddress) {
         const std::string shown = address + ":" + std::to_string(port);
         const TSocketHandle opened = Sockets.OpenSocket();
-        if (!opened) return Finish(TConnectionOutcome::Failed, shown, Sockets.LastError());
+        if (!opened) return Finish(TConnectionOutcome::Failed, shown, System.LastError());
         const TSocketObject socket(Sockets, opened);
         if (!localAddress.empty() && !Sockets.Bind(socket.Get(), localAddress))
-            return Finish(TConnectionOutcome::LocalAddressUnusable, shown, Sockets.LastError());
+            return Finish(TConnectionOutcome::LocalAddressUnusable, shown, System.LastError());
         if (Sockets.Connect(socket.Get(), address, static_cast<std::uint16_t>(port)))
             return Finish(TConnectionOutcome::Connected, shown, 0);
-        std::uint32_t error = Sockets.LastError();
+        std::uint32_t error = System.LastError();
         if (error != net::ErrorWouldBlock) return Finish(OutcomeOf(error), shown, error);
         for (;;) {
             if (Expired()) return Finish(TConnectionOutcome::TimedOut, shown, 0);
@@ -75,7 +75,7 @@ public:
 
 private:
     ISockets& Sockets;
-    const TMillisecondClock& Clock;
+    ISystem& System;
     const TConnectionProgress& Progress;
     std::uint64_t Start;
 };
@@ -109,10 +109,10 @@ std::string ConnectionTargetProblem(const TConnectionTarget& target) {
     return {};
 }
 
-TConnectionResult TestConnection(ISockets& sockets, const TMillisecondClock& clock,
+TConnectionResult TestConnection(ISockets& sockets, ISystem& system,
                                  const TConnectionTarget& target,
                                  const TConnectionProgress& progress) {
-    TAttempt attempt(sockets, clock, progress);
+    TAttempt attempt(sockets, system, progress);
     std::uint32_t error = 0;
     std::vector<std::string> addresses;
     if (!attempt.Resolve(target.Host, error, addresses))

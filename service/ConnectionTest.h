@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Sockets.h"
+#include "platform/System.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,14 +45,13 @@ struct TConnectionResult {
 // The whole test, resolution included, ends within this time.
 inline constexpr std::uint64_t ConnectionTestLimitMs = 5000;
 
-using TMillisecondClock = std::function<std::uint64_t()>;
 // Runs between two short waits: keeps a window alive and shows where the test stands.
 using TConnectionProgress = std::function<void(TConnectionStage stage, const std::string& address,
                                                std::uint64_t elapsedMs)>;
 
 // Tries each address that the host resolves to, in turn, until one connects; the result is the
 // first connection or the last failure.
-TConnectionResult TestConnection(ISockets& sockets, const TMillisecondClock& clock,
+TConnectionResult TestConnection(ISockets& sockets, ISystem& system,
                                  const TConnectionTarget& target,
                                  const TConnectionProgress& progress);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeComputerRestart.h"
 #include "FakeFiles.h"
 #include "FakeRegistry.h"
 #include "FakeServiceControl.h"
@@ -16,13 +17,15 @@ struct TFakePlatform {
     TFakeSystem System;
     TFakeShell Shell;
     TFakeFiles Files;
-    TFakeServiceControl ServiceControl;
+    TFakeServiceControl ServiceControl{System};
     THeadlessGui Gui;
     TFakeVersions Versions;
-    TFakeSockets Sockets;
+    TFakeComputerRestart ComputerRestart{System};
+    TFakeSockets Sockets{System};
 
+    // One virtual clock: the system's, which its Sleep moves.
     TFakePlatform() : Previous(Platform()) {
-        Sockets.Clock = &ServiceControl.Clock; // one virtual clock
+        Gui.Clock = [this] { return System.Clock; };
         SetPlatform(Get());
     }
     ~TFakePlatform() { SetPlatform(Previous); }
@@ -30,8 +33,8 @@ struct TFakePlatform {
     TFakePlatform& operator=(const TFakePlatform&) = delete;
 
     TPlatform Get() {
-        return TPlatform{&Registry,       &System, &Shell,    &Files,
-                         &ServiceControl, &Gui,    &Versions, &Sockets};
+        return TPlatform{&Registry, &System,   &Shell,           &Files,  &ServiceControl,
+                         &Gui,      &Versions, &ComputerRestart, &Sockets};
     }
 
 private:

@@ -25,22 +25,22 @@ bool IsDottedAddress(const std::string& text) {
 bool TFakeSockets::WaitFor(const TPending& pending, std::uint32_t timeoutMs) {
     Calls.push_back("Wait " + std::to_string(timeoutMs));
     const std::uint64_t due = pending.Started + pending.Outcome.After;
-    if (pending.Outcome.Never || due > *Clock + timeoutMs) {
-        *Clock += timeoutMs;
+    if (pending.Outcome.Never || due > System.Clock + timeoutMs) {
+        System.Clock += timeoutMs;
         return false;
     }
-    *Clock = std::max(*Clock, due);
+    System.Clock = std::max(System.Clock, due);
     return true;
 }
 
 TResolveHandle TFakeSockets::StartResolve(const std::string& host) {
     Calls.push_back("Resolve " + host);
     if (StartResolveError) {
-        Error = StartResolveError;
+        System.SetLastError(StartResolveError);
         return 0;
     }
     TPending pending;
-    pending.Started = *Clock;
+    pending.Started = System.Clock;
     if (const auto found = Names.find(host); found != Names.end()) {
         pending.Outcome = found->second.Outcome;
         pending.Addresses = found->second.Addresses;
@@ -71,7 +71,7 @@ void TFakeSockets::EndResolve(TResolveHandle request) {
 TSocketHandle TFakeSockets::OpenSocket() {
     Calls.push_back("Open");
     if (OpenError) {
-        Error = OpenError;
+        System.SetLastError(OpenError);
         return 0;
     }
     const std::uintptr_t handle = NextHandle++;
@@ -83,7 +83,7 @@ bool TFakeSockets::Bind(TSocketHandle socket, const std::string& address) {
     Calls.push_back("Bind " + address);
     Sockets.at(socket);
     if (const auto refused = BindErrors.find(address); refused != BindErrors.end()) {
-        Error = refused->second;
+        System.SetLastError(refused->second);
         return false;
     }
     return true;
@@ -93,17 +93,17 @@ bool TFakeSockets::Connect(TSocketHandle socket, const std::string& address, std
     const std::string endpoint = address + ":" + std::to_string(port);
     Calls.push_back("Connect " + endpoint);
     TPending& pending = Sockets.at(socket);
-    pending.Started = *Clock;
+    pending.Started = System.Clock;
     pending.Connecting = true;
     const auto found = Endpoints.find(endpoint);
     pending.Outcome = found != Endpoints.end()
                           ? found->second
                           : TOutcome{0, net::ErrorConnectionRefused, false, true};
     if (pending.Outcome.AtOnce) {
-        Error = pending.Outcome.Error;
-        return Error == 0;
+        System.SetLastError(pending.Outcome.Error);
+        return pending.Outcome.Error == 0;
     }
-    Error = net::ErrorWouldBlock;
+    System.SetLastError(net::ErrorWouldBlock);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeSystem.h"
 #include "platform/Sockets.h"
 
 #include <cstdint>
@@ -7,11 +8,15 @@
 #include <string>
 #include <vector>
 
-// Resolution and connects in memory, on a virtual clock: a wait advances the clock to the
-// scripted moment of the outcome, or by its whole time-out when the outcome lies later. Every
-// call is recorded in order.
+// Resolution and connects in memory, on the fake system's virtual clock: a wait advances the
+// clock to the scripted moment of the outcome, or by its whole time-out when the outcome lies
+// later. Every call is recorded in order.
 class TFakeSockets : public ISockets {
 public:
+    explicit TFakeSockets(TFakeSystem& system) : System(system) {}
+    TFakeSockets(const TFakeSockets&) = delete;
+    TFakeSockets& operator=(const TFakeSockets&) = delete;
+
     // What happens `After` milliseconds after the start; never, when `Never` is set.
     struct TOutcome {
         std::uint64_t After = 0;
@@ -34,8 +39,6 @@ public:
     std::uint32_t OpenError = 0;         // OpenSocket fails with it
     std::uint32_t StartResolveError = 0; // StartResolve fails with it
 
-    std::uint64_t OwnClock = 0;
-    std::uint64_t* Clock = &OwnClock; // shared with the other fakes by the fake platform
     // "Resolve core", "Open", "Bind 10.0.0.7", "Connect 10.0.0.5:23560", "Wait 50", ...
     std::vector<std::string> Calls;
     int OpenHandles() const { return static_cast<int>(Sockets.size() + Requests.size()); }
@@ -49,7 +52,6 @@ public:
     bool Connect(TSocketHandle socket, const std::string& address, std::uint16_t port) override;
     bool WaitConnect(TSocketHandle socket, std::uint32_t timeoutMs, std::uint32_t& error) override;
     void CloseSocket(TSocketHandle socket) override;
-    std::uint32_t LastError() override { return Error; }
 
 private:
     struct TPending {
@@ -61,7 +63,7 @@ private:
     std::map<std::uintptr_t, TPending> Requests;
     std::map<std::uintptr_t, TPending> Sockets;
     std::uintptr_t NextHandle = 0x200;
-    std::uint32_t Error = 0;
+    TFakeSystem& System;
 
     // Advances the clock by at most `timeoutMs` towards the outcome; true when it has come.
     bool WaitFor(const TPending& pending, std::uint32_t timeoutMs);

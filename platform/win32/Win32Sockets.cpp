@@ -63,7 +63,7 @@ TWin32Sockets::~TWin32Sockets() {
 }
 
 bool TWin32Sockets::Fail(std::uint32_t code) {
-    Error = code;
+    WSASetLastError(static_cast<int>(code));
     return false;
 }
 
@@ -112,13 +112,13 @@ TResolveHandle TWin32Sockets::StartResolve(const std::string& host) {
         if (registered)
             Window.reset(CreateWindowExA(0, ResolverClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          GetModuleHandleA(nullptr), this));
-        if (!Window) return Fail(GetLastError());
+        if (!Window) return false;
     }
     auto request = std::make_unique<TRequest>();
     request->Task =
         WSAAsyncGetHostByName(Window.get(), AnsweredMessage, host.c_str(), request->Answer.data(),
                               static_cast<int>(request->Answer.size()));
-    if (!request->Task) return Fail(static_cast<std::uint32_t>(WSAGetLastError()));
+    if (!request->Task) return false;
     const auto handle = reinterpret_cast<std::uintptr_t>(request.get());
     Requests[handle] = std::move(request);
     return handle;
@@ -156,13 +156,11 @@ TSocketHandle TWin32Sockets::OpenSocket() {
     if (!Started) return Fail(WSANOTINITIALISED);
     auto socket = std::make_unique<TSocket>();
     socket->Socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket->Socket == INVALID_SOCKET)
-        return Fail(static_cast<std::uint32_t>(WSAGetLastError()));
+    if (socket->Socket == INVALID_SOCKET) return false;
     socket->Event.reset(WSACreateEvent());
-    if (!socket->Event) return Fail(static_cast<std::uint32_t>(WSAGetLastError()));
+    if (!socket->Event) return false;
     // Also makes the socket non-blocking.
-    if (WSAEventSelect(socket->Socket, socket->Event.get(), FD_CONNECT) != 0)
-        return Fail(static_cast<std::uint32_t>(WSAGetLastError()));
+    if (WSAEventSelect(socket->Socket, socket->Event.get(), FD_CONNECT) != 0) return false;
     const auto handle = reinterpret_cast<std::uintptr_t>(socket.get());
     Sockets[handle] = std::move(socket);
     return handle;
@@ -175,7 +173,7 @@ bool TWin32Sockets::Bind(TSocketHandle handle, const std::string& address) {
     const sockaddr_in socketAddress = SocketAddress(local, 0);
     if (bind(socket.Socket, reinterpret_cast<const sockaddr*>(&socketAddress),
              sizeof socketAddress) != 0)
-        return Fail(static_cast<std::uint32_t>(WSAGetLastError()));
+        return false;
     return true;
 }
 
@@ -187,7 +185,7 @@ bool TWin32Sockets::Connect(TSocketHandle handle, const std::string& address, st
     if (connect(socket.Socket, reinterpret_cast<const sockaddr*>(&socketAddress),
                 sizeof socketAddress) == 0)
         return true;
-    return Fail(static_cast<std::uint32_t>(WSAGetLastError()));
+    return false;
 }
 
 bool TWin32Sockets::WaitConnect(TSocketHandle handle, std::uint32_t timeoutMs,

@@ -24,13 +24,11 @@ public:
     bool Connect(TSocketHandle socket, const std::string& address, std::uint16_t port) override;
     bool WaitConnect(TSocketHandle socket, std::uint32_t timeoutMs, std::uint32_t& error) override;
     void CloseSocket(TSocketHandle socket) override;
-    std::uint32_t LastError() override { return Error; }
 
 private:
     struct TRequest;
     struct TSocket;
     bool Started = false;
-    std::uint32_t Error = 0;
     // Receives the answers of the resolutions; made with the first one.
     TWin32Handle<HWND, ::DestroyWindow> Window;
     std::map<std::uintptr_t, std::unique_ptr<TRequest>> Requests;
@@ -41,5 +39,6 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Answered(HANDLE task, std::uint32_t error);
     void DeliverAnswers();
-    bool Fail(std::uint32_t code);
+    // Leaves the reason where the system's last error reads it.
+    static bool Fail(std::uint32_t code);
 };

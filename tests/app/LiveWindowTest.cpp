@@ -1,5 +1,6 @@
 // The window's live parts on the headless form: the connection test, and the service state that
 // follows a scripted service control manager.
+#include "app/MainFormControls.h"
 #include "app/MainFormLayout.h"
 #include "app/VELKProbeAdminMain.h"
 #include "environment/QelGlobals.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+using namespace mainform;
 
 namespace {
 const std::string Dir = "C:\\Program Files\\VELK Network Monitor\\";
@@ -28,7 +31,6 @@ protected:
     void SetUp() override {
         Platform.System.ModulePath = Dir + "VELKProbeAdmin.exe";
         Platform.Files.PutFile(Dir + "VELK Probe.exe", "MZ");
-        Gui.Clock = [this] { return Scm.Clock; };
         InitGlobals();
     }
     void TearDown() override {
@@ -46,11 +48,11 @@ protected:
     void Installed(std::uint32_t state) { Scm.Services[Service].State = state; }
     // Time passes while the window waits for events; its timers fire.
     void Wait(std::uint64_t milliseconds) {
-        Scm.Clock += milliseconds;
+        Platform.System.Clock += milliseconds;
         Gui.ProcessMessages();
         Form->Idle();
     }
-    std::string StateLine() const { return Form->Caption("ServiceStateLabel"); }
+    std::string StateLine() const { return Form->Caption(ServiceStateLabel); }
     int Resolutions() const {
         return static_cast<int>(
             std::count_if(Sockets.Calls.begin(), Sockets.Calls.end(),
@@ -61,20 +63,20 @@ protected:
 
 TEST_F(LiveWindow, TestConnectionReportsTheResultAndKeepsTheWindowAliveMeanwhile) {
     Start();
-    Form->SetValue("PortEdit", 23561);
+    Form->SetValue(PortEdit, 23561);
     Sockets.Endpoints["127.0.0.1:23561"] = TOutcome{1200, 0};
     std::vector<std::string> lines;
     bool busyMeanwhile = true;
     Gui.OnProcessMessages = [&] {
-        lines.push_back(Form->Caption("TestConnectionLabel"));
-        busyMeanwhile = busyMeanwhile && !Form->Enabled("TestConnectionButton") &&
-                        !Form->Enabled("InstallButton");
-        Form->Click("TestConnectionButton"); // a second click starts nothing
-        Main->TestConnectionButtonClick();   // nor does the handler itself
-        Form->RequestClose();                // and the window stays open
+        lines.push_back(Form->Caption(TestConnectionLabel));
+        busyMeanwhile =
+            busyMeanwhile && !Form->Enabled(TestConnectionButton) && !Form->Enabled(InstallButton);
+        Form->Click(TestConnectionButton); // a second click starts nothing
+        Main->TestConnectionButtonClick(); // nor does the handler itself
+        Form->RequestClose();              // and the window stays open
     };
     Gui.ExpectMessage("Connected to 127.0.0.1:23561 in 1200 ms.");
-    Form->Click("TestConnectionButton");
+    Form->Click(TestConnectionButton);
     Gui.OnProcessMessages = nullptr;
     EXPECT_EQ(Resolutions(), 1);
     EXPECT_TRUE(busyMeanwhile);
@@ -82,26 +84,26 @@ TEST_F(LiveWindow, TestConnectionReportsTheResultAndKeepsTheWindowAliveMeanwhile
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Connecting to 127.0.0.1:23561... (0 s)");
     EXPECT_EQ(lines.back(), "Connecting to 127.0.0.1:23561... (1 s)");
-    EXPECT_EQ(Form->Caption("TestConnectionLabel"), "");
-    EXPECT_TRUE(Form->Enabled("TestConnectionButton"));
+    EXPECT_EQ(Form->Caption(TestConnectionLabel), "");
+    EXPECT_TRUE(Form->Enabled(TestConnectionButton));
 }
 
 TEST_F(LiveWindow, TestConnectionUsesTheFieldsAsTheyStandNow) {
     Start();
-    Form->Click("RemoteRadioButton");
-    Form->Type("ServerEdit", "core.example:8080");
-    Form->Select("LocalIPComboBox", 2);
+    Form->Click(RemoteRadioButton);
+    Form->Type(ServerEdit, "core.example:8080");
+    Form->Select(LocalIPComboBox, 2);
     Sockets.Names["core.example"] = {TOutcome{40, 0}, {"10.0.0.5"}};
     Sockets.Endpoints["10.0.0.5:8080"] = TOutcome{0, 0, true};
     Gui.ExpectMessage("No answer from 10.0.0.5:8080 within 5 seconds.");
-    Form->Click("TestConnectionButton");
+    Form->Click(TestConnectionButton);
     EXPECT_NE(std::find(Sockets.Calls.begin(), Sockets.Calls.end(), "Bind 10.0.0.7"),
               Sockets.Calls.end());
     EXPECT_TRUE(Platform.Registry.Written.empty()) << "testing applies nothing";
 
-    Form->Type("ServerEdit", "");
+    Form->Type(ServerEdit, "");
     Gui.ExpectMessage("Please enter a server to connect the probe to.");
-    Form->Click("TestConnectionButton");
+    Form->Click(TestConnectionButton);
     EXPECT_EQ(Resolutions(), 1) << "nothing to try";
 }
 
@@ -109,7 +111,7 @@ TEST_F(LiveWindow, TheStateLineAndTheButtonsFollowTheServiceControlManager) {
     Installed(svc::ServiceRunning);
     Start();
     EXPECT_EQ(StateLine(), "Current state: Running");
-    EXPECT_TRUE(Form->Enabled("StopButton"));
+    EXPECT_TRUE(Form->Enabled(StopButton));
 
     // Stopped behind the window's back: within two seconds Start is offered again.
     Installed(svc::ServiceStopped);
@@ -117,8 +119,8 @@ TEST_F(LiveWindow, TheStateLineAndTheButtonsFollowTheServiceControlManager) {
     EXPECT_EQ(StateLine(), "Current state: Running");
     Wait(1000);
     EXPECT_EQ(StateLine(), "Current state: Stopped");
-    EXPECT_TRUE(Form->Enabled("StartButton"));
-    EXPECT_FALSE(Form->Enabled("StopButton"));
+    EXPECT_TRUE(Form->Enabled(StartButton));
+    EXPECT_FALSE(Form->Enabled(StopButton));
 
     const struct {
         std::uint32_t State;
@@ -135,28 +137,28 @@ TEST_F(LiveWindow, TheStateLineAndTheButtonsFollowTheServiceControlManager) {
         Installed(c.State);
         Wait(2000);
         EXPECT_EQ(StateLine(), "Current state: " + c.Line);
-        EXPECT_EQ(Form->Enabled("StartButton"), c.Start);
-        EXPECT_EQ(Form->Enabled("StopButton"), c.Stop);
+        EXPECT_EQ(Form->Enabled(StartButton), c.Start);
+        EXPECT_EQ(Form->Enabled(StopButton), c.Stop);
     }
 
     Scm.Services.erase(Service);
     Wait(2000);
     EXPECT_EQ(StateLine(), "Current state: Not installed");
-    EXPECT_TRUE(Form->Enabled("InstallButton"));
-    EXPECT_FALSE(Form->Enabled("UninstallButton"));
+    EXPECT_TRUE(Form->Enabled(InstallButton));
+    EXPECT_FALSE(Form->Enabled(UninstallButton));
 }
 
 TEST_F(LiveWindow, AfterRemovingARunningServiceTheButtonsFollowItsRealState) {
     Installed(svc::ServiceRunning);
     Start();
-    Form->SetActivePage("ServiceTabSheet");
-    Form->Click("UninstallButton");
+    Form->ShowPage(ServiceTabSheet);
+    Form->Click(UninstallButton);
     EXPECT_FALSE(Main->ServiceInstalled);
     EXPECT_FALSE(Main->ServiceRunning) << "the removed service is gone, so it does not run";
     EXPECT_EQ(StateLine(), "Current state: Not installed");
-    EXPECT_TRUE(Form->Enabled("InstallButton"));
-    EXPECT_FALSE(Form->Enabled("StopButton"));
-    EXPECT_FALSE(Form->Enabled("StartButton"));
+    EXPECT_TRUE(Form->Enabled(InstallButton));
+    EXPECT_FALSE(Form->Enabled(StopButton));
+    EXPECT_FALSE(Form->Enabled(StartButton));
 }
 
 TEST_F(LiveWindow, AFailedQuerySaysUnknownAndLeavesTheFlags) {
@@ -168,7 +170,7 @@ TEST_F(LiveWindow, AFailedQuerySaysUnknownAndLeavesTheFlags) {
     EXPECT_EQ(StateLine(), "Current state: unknown");
     EXPECT_TRUE(Main->ServiceInstalled);
     EXPECT_TRUE(Main->ServiceRunning);
-    EXPECT_TRUE(Form->Enabled("StopButton"));
+    EXPECT_TRUE(Form->Enabled(StopButton));
     EXPECT_TRUE(Gui.Shown.empty()) << "no box for a failed query";
 
     Scm.Faults.clear();
@@ -181,8 +183,9 @@ TEST_F(LiveWindow, NoQueryOfItsOwnWhileAServiceWaitRuns) {
     Installed(svc::ServiceStopped);
     Start();
     std::vector<std::string> lines;
+    Form->ShowPage(ServiceTabSheet);
     Gui.OnProcessMessages = [&] { lines.push_back(StateLine()); };
-    Form->Click("StartButton"); // the fake service takes 1.5 s to run
+    Form->Click(StartButton); // the fake service takes 1.5 s to run
     Gui.OnProcessMessages = nullptr;
     ASSERT_GT(lines.size(), 10u);
     EXPECT_TRUE(std::all_of(lines.begin(), lines.end(), [](const std::string& line) {

@@ -1,6 +1,7 @@
 // Following the probe's log: appended bytes, no change, a shorter (rotated) file, and the NUL
 // that ends the text; then the same through the window's Follow box.
 #include "app/LogFile.h"
+#include "app/MainFormControls.h"
 #include "app/MainFormLayout.h"
 #include "app/VELKProbeAdminMain.h"
 #include "environment/QelGlobals.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace std::string_literals;
+
+using namespace mainform;
 
 namespace {
 const std::string Log = "C:\\Data\\Logs (System)\\VELK Probe Log (1).log";
@@ -69,12 +72,12 @@ protected:
 
     void SetUp() override {
         Platform.System.ModulePath = "C:\\Program Files\\VELK Network Monitor\\VELKProbeAdmin.exe";
-        Gui.Clock = [this] { return Platform.ServiceControl.Clock; };
         InitGlobals();
         Form = std::make_unique<THeadlessForm>(MainFormLayout());
         Main = std::make_unique<TMainForm>(*Form);
         Main->Run();
-        Form->Type("DataPathEdit", "C:\\Data");
+        Form->ShowPage(FilesTabSheet);
+        Form->Type(DataPathEdit, "C:\\Data");
     }
     void TearDown() override {
         Main.reset();
@@ -82,20 +85,20 @@ protected:
         EXPECT_EQ(Gui.PendingBoxes(), 0u);
     }
     void Wait(std::uint64_t milliseconds) {
-        Platform.ServiceControl.Clock += milliseconds;
+        Platform.System.Clock += milliseconds;
         Gui.ProcessMessages();
     }
-    std::string Shown() const { return Form->Text("LogMemo"); }
+    std::string Shown() const { return Form->Text(LogMemo); }
 };
 } // namespace
 
 TEST_F(FollowBox, ShowsWhatTheProbeAppendsWithinASecond) {
     Platform.Files.PutFile(Log, "one\n");
-    Form->Click("OpenLogFileButton");
-    EXPECT_FALSE(Form->ShowsEnd("LogMemo")) << "opened at the top";
-    Form->Click("FollowCheckBox");
-    EXPECT_TRUE(Form->Checked("FollowCheckBox"));
-    EXPECT_TRUE(Form->ShowsEnd("LogMemo"));
+    Form->Click(OpenLogFileButton);
+    EXPECT_FALSE(Form->ShowsEnd(LogMemo)) << "opened at the top";
+    Form->Click(FollowCheckBox);
+    EXPECT_TRUE(Form->Checked(FollowCheckBox));
+    EXPECT_TRUE(Form->ShowsEnd(LogMemo));
 
     Platform.Files.PutFile(Log, "one\ntwo\n");
     Wait(500);
@@ -110,9 +113,9 @@ TEST_F(FollowBox, ShowsWhatTheProbeAppendsWithinASecond) {
     Platform.Files.PutFile(Log, "new\n"); // rotated
     Wait(500);
     EXPECT_EQ(Shown(), "new\r\n");
-    EXPECT_TRUE(Form->ShowsEnd("LogMemo"));
+    EXPECT_TRUE(Form->ShowsEnd(LogMemo));
 
-    Form->Click("FollowCheckBox");
+    Form->Click(FollowCheckBox);
     Platform.Files.PutFile(Log, "new\nmore\n");
     Wait(500);
     Wait(500);
@@ -121,11 +124,11 @@ TEST_F(FollowBox, ShowsWhatTheProbeAppendsWithinASecond) {
 
 TEST_F(FollowBox, WaitsForALogThatDoesNotExistYet) {
     Gui.ExpectMessage("Logfile C:\\Data\\Logs (System)\\VELK Probe Log (1).log not found");
-    Form->Click("FollowCheckBox");
+    Form->Click(FollowCheckBox);
     Wait(500);
     EXPECT_EQ(Shown(), "");
     Platform.Files.PutFile(Log, "started\r\n");
     Wait(500);
     EXPECT_EQ(Shown(), "started\r\n");
-    EXPECT_TRUE(Form->ShowsEnd("LogMemo"));
+    EXPECT_TRUE(Form->ShowsEnd(LogMemo));
 }

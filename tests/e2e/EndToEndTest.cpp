@@ -1,6 +1,7 @@
 // Whole administrator sessions: the real tool, started as installed, driven through its window
 // by the UI driver, with the real registry, service control manager and stand-in service.
 #include "UiDriver.h"
+#include "app/MainFormControls.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 #include "service/DorServices.h"
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <string>
+
+using namespace mainform;
 
 namespace {
 const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
@@ -103,18 +106,19 @@ TEST_F(EndToEnd, FirstStartShowsDefaultsAndOkInstallsAndStartsTheService) {
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
     driver.Settle();
-    EXPECT_EQ(driver.Text("ServerEdit"), "127.0.0.1");
-    EXPECT_EQ(driver.Text("PortEdit"), "23560");
-    EXPECT_TRUE(driver.Checked("LocalRadioButton"));
-    EXPECT_FALSE(driver.Enabled("ServerEdit"));
-    EXPECT_EQ(driver.Text("NameEdit").rfind("Probe on ", 0), 0u);
-    EXPECT_EQ(driver.Text("DataPathEdit"), "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\");
-    EXPECT_EQ(driver.Text("ProbeGIDEdit").size(), 38u);
-    EXPECT_EQ(driver.Text("LocalIPComboBox"), "auto");
-    EXPECT_FALSE(driver.Visible("NotFoundLabel"));
-    EXPECT_NE(driver.StateJson().find("\"name\": \"LanguageComboBox\""), std::string::npos);
+    EXPECT_EQ(driver.Text(ServerEdit), "127.0.0.1");
+    EXPECT_EQ(driver.Text(PortEdit), "23560");
+    EXPECT_TRUE(driver.Checked(LocalRadioButton));
+    EXPECT_FALSE(driver.Enabled(ServerEdit));
+    EXPECT_EQ(driver.Text(NameEdit).rfind("Probe on ", 0), 0u);
+    EXPECT_EQ(driver.Text(DataPathEdit), "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\");
+    EXPECT_EQ(driver.Text(ProbeGIDEdit).size(), 38u);
+    EXPECT_EQ(driver.Text(LocalIPComboBox), "auto");
+    EXPECT_FALSE(driver.Visible(NotFoundLabel));
+    EXPECT_NE(driver.StateJson().find(std::string("\"name\": \"") + LanguageComboBox + "\""),
+              std::string::npos);
 
-    driver.Click("OkButton");
+    driver.Click(OkButton);
     const auto install = driver.Answer(IDYES);
     EXPECT_EQ(install.Caption, "Attention!");
     EXPECT_EQ(install.Text,
@@ -143,10 +147,10 @@ TEST_F(EndToEnd, ChangedSettingsRestartTheRunningService) {
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
     driver.Settle();
-    EXPECT_FALSE(driver.Enabled("StartButton"));
-    EXPECT_TRUE(driver.Enabled("StopButton"));
-    driver.SetText("NameEdit", "Probe West");
-    driver.Click("OkButton");
+    EXPECT_FALSE(driver.Enabled(StartButton));
+    EXPECT_TRUE(driver.Enabled(StopButton));
+    driver.SetText(NameEdit, "Probe West");
+    driver.Click(OkButton);
     const auto restart = driver.Answer(IDYES);
     EXPECT_EQ(restart.Text, "You must restart the VELK 7 Probe Service for the changes to take "
                             "effect.Restart now?");
@@ -159,19 +163,36 @@ TEST_F(EndToEnd, RemoteModeRefuses127001AndStaysOpen) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.Click("RemoteRadioButton");
+    driver.Click(RemoteRadioButton);
     driver.Settle();
-    EXPECT_TRUE(driver.Enabled("ServerEdit"));
-    EXPECT_EQ(driver.Text("ServerEdit"), "");
-    driver.SetText("ServerEdit", "127.0.0.1");
-    driver.Click("OkButton");
+    EXPECT_TRUE(driver.Enabled(ServerEdit));
+    EXPECT_EQ(driver.Text(ServerEdit), "");
+    driver.SetText(ServerEdit, "127.0.0.1");
+    driver.Click(OkButton);
     const auto box = driver.Answer(IDOK);
     EXPECT_EQ(box.Text, "You have entered 127.0.0.1 as IP for a Remote Core connection. Please "
                         "enter a different IP.");
     EXPECT_FALSE(tool.Ended(500));
     EXPECT_EQ(Query("Server").find("REG_SZ"), std::string::npos) << "nothing was saved";
-    driver.Click("CancelButton");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
+}
+
+TEST_F(EndToEnd, APortTypedBeyondItsLimitIsSavedAtTheLimit) {
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.Settle();
+    driver.SetText(PortEdit, "70000");
+    driver.Click(OkButton);
+    const auto install = driver.Answer(IDNO);
+    EXPECT_EQ(install.Text,
+              "The VELK 7 Probe Service is not installed. Do you wish to install it?");
+    EXPECT_TRUE(tool.Ended());
+    const std::string port = Query("ServerPort");
+    EXPECT_NE(port.find("REG_SZ"), std::string::npos) << port;
+    EXPECT_NE(port.find("65535"), std::string::npos) << port;
+    EXPECT_EQ(port.find("70000"), std::string::npos) << port;
 }
 
 TEST_F(EndToEnd, ASecondInstanceIsRefusedAndTheCloseMessageEndsTheFirst) {
@@ -195,13 +216,13 @@ TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
         TTool tool;
         TUiDriver driver;
         ASSERT_TRUE(driver.Attach());
-        const auto items = driver.Items("LanguageComboBox");
+        const auto items = driver.Items(LanguageComboBox);
         int deutsch = -1;
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i] == "Deutsch") deutsch = static_cast<int>(i);
         ASSERT_GE(deutsch, 0);
-        driver.Select("LanguageComboBox", deutsch);
-        driver.Click("OkButton");
+        driver.Select(LanguageComboBox, deutsch);
+        driver.Click(OkButton);
         driver.Answer(IDNO); // install question
         EXPECT_TRUE(tool.Ended());
     }
@@ -209,8 +230,8 @@ TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    EXPECT_EQ(driver.Text("CancelButton"), "Abbrechen");
-    driver.Click("CancelButton");
+    EXPECT_EQ(driver.Text(CancelButton), "Abbrechen");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }
 
@@ -222,13 +243,13 @@ TEST_F(EndToEnd, TheLiveLogIsShownWhileTheServiceRuns) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.ShowPage("FilesTabSheet");
-    driver.Click("OpenLogFileButton");
+    driver.ShowPage(FilesTabSheet);
+    driver.Click(OpenLogFileButton);
     driver.Settle();
-    const std::string log = driver.Text("LogMemo");
+    const std::string log = driver.Text(LogMemo);
     EXPECT_FALSE(log.empty());
     EXPECT_NE(log.find("\r\n"), std::string::npos);
-    driver.Click("CancelButton");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }
 
@@ -294,24 +315,24 @@ TEST_F(EndToEnd, TestConnectionReachesAListenerAndReportsAClosedPort) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.SetText("PortEdit", std::to_string(listener.Port));
-    driver.Click("TestConnectionButton");
+    driver.SetText(PortEdit, std::to_string(listener.Port));
+    driver.Click(TestConnectionButton);
     const auto connected = driver.Answer(IDOK);
     EXPECT_EQ(
         connected.Text.rfind("Connected to 127.0.0.1:" + std::to_string(listener.Port) + " in ", 0),
         0u)
         << connected.Text;
-    EXPECT_EQ(driver.Text("TestConnectionLabel"), "");
+    EXPECT_EQ(driver.Text(TestConnectionLabel), "");
 
-    driver.SetText("PortEdit", std::to_string(closed.Port));
-    driver.Click("TestConnectionButton");
+    driver.SetText(PortEdit, std::to_string(closed.Port));
+    driver.Click(TestConnectionButton);
     const auto refused = driver.Answer(IDOK);
     EXPECT_EQ(refused.Text.rfind(
                   "127.0.0.1:" + std::to_string(closed.Port) + " refused the connection.\r\n", 0),
               0u)
         << refused.Text;
-    EXPECT_TRUE(driver.Enabled("TestConnectionButton"));
-    driver.Click("CancelButton");
+    EXPECT_TRUE(driver.Enabled(TestConnectionButton));
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }
 
@@ -323,25 +344,25 @@ TEST_F(EndToEnd, AServiceStoppedBehindTheWindowsBackShowsStoppedAndOffersStart) 
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.ShowPage("ServiceTabSheet");
-    EXPECT_EQ(driver.Text("ServiceStateLabel"), "Current state: Running");
-    EXPECT_FALSE(driver.Enabled("StartButton"));
+    driver.ShowPage(ServiceTabSheet);
+    EXPECT_EQ(driver.Text(ServiceStateLabel), "Current state: Running");
+    EXPECT_FALSE(driver.Enabled(StartButton));
 
     RunCommand("sc stop " + Service);
     EXPECT_TRUE(Within(10, [&] {
         driver.Settle();
-        return driver.Text("ServiceStateLabel") == "Current state: Stopped" &&
-               driver.Enabled("StartButton") && !driver.Enabled("StopButton");
-    })) << driver.Text("ServiceStateLabel");
+        return driver.Text(ServiceStateLabel) == "Current state: Stopped" &&
+               driver.Enabled(StartButton) && !driver.Enabled(StopButton);
+    })) << driver.Text(ServiceStateLabel);
 
     // Removed as well: the buttons offer the installation, not a stop.
     UninstallService(Service);
     EXPECT_TRUE(Within(10, [&] {
         driver.Settle();
-        return driver.Text("ServiceStateLabel") == "Current state: Not installed" &&
-               driver.Enabled("InstallButton") && !driver.Enabled("StopButton");
-    })) << driver.Text("ServiceStateLabel");
-    driver.Click("CancelButton");
+        return driver.Text(ServiceStateLabel) == "Current state: Not installed" &&
+               driver.Enabled(InstallButton) && !driver.Enabled(StopButton);
+    })) << driver.Text(ServiceStateLabel);
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }
 
@@ -358,15 +379,15 @@ TEST_F(EndToEnd, ATenMegabyteLogOpensAndReadsBackWhole) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.ShowPage("FilesTabSheet");
-    driver.SetText("DataPathEdit", dataDir);
-    driver.Click("OpenLogFileButton");
+    driver.ShowPage(FilesTabSheet);
+    driver.SetText(DataPathEdit, dataDir);
+    driver.Click(OpenLogFileButton);
     driver.Settle();
-    EXPECT_EQ(driver.FirstVisibleLine("LogMemo"), 0u) << "shown from the top";
-    const std::string shown = driver.Text("LogMemo");
+    EXPECT_EQ(driver.FirstVisibleLine(LogMemo), 0u) << "shown from the top";
+    const std::string shown = driver.Text(LogMemo);
     EXPECT_EQ(shown.size(), log.size());
     EXPECT_TRUE(shown == log) << "the text read back differs from the file";
-    driver.Click("CancelButton");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
     DeleteFileA(file.c_str());
 }
@@ -388,25 +409,25 @@ TEST_F(EndToEnd, FollowShowsTheLinesThatTheServiceAppends) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.ShowPage("FilesTabSheet");
-    driver.Click("FollowCheckBox");
+    driver.ShowPage(FilesTabSheet);
+    driver.Click(FollowCheckBox);
     driver.Settle();
-    EXPECT_TRUE(driver.Checked("FollowCheckBox"));
-    const std::size_t lines = driver.LineCount("LogMemo");
-    const std::size_t top = driver.FirstVisibleLine("LogMemo");
+    EXPECT_TRUE(driver.Checked(FollowCheckBox));
+    const std::size_t lines = driver.LineCount(LogMemo);
+    const std::size_t top = driver.FirstVisibleLine(LogMemo);
     EXPECT_GE(lines, 200u);
     EXPECT_GT(top, 150u) << "following shows the end";
     // The stand-in writes a line every second.
     EXPECT_TRUE(Within(10, [&] {
         driver.Settle();
-        return driver.LineCount("LogMemo") >= lines + 3;
+        return driver.LineCount(LogMemo) >= lines + 3;
     }));
-    EXPECT_EQ(driver.FirstVisibleLine("LogMemo") - top, driver.LineCount("LogMemo") - lines)
+    EXPECT_EQ(driver.FirstVisibleLine(LogMemo) - top, driver.LineCount(LogMemo) - lines)
         << "it stays at the end";
-    const std::string shown = driver.Text("LogMemo");
+    const std::string shown = driver.Text(LogMemo);
     EXPECT_NE(shown.find("VELK Probe running"), std::string::npos);
     EXPECT_EQ(shown.rfind("\r\n"), shown.size() - 2);
-    driver.Click("CancelButton");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
     Clean();
     DeleteFileA(file.c_str());

@@ -17,7 +17,7 @@ struct TConnectionFixture {
 
     TConnectionResult Run(const TConnectionTarget& target) {
         const auto result = TestConnection(
-            Sockets, [this] { return *Sockets.Clock; }, target,
+            Sockets, Platform.System, target,
             [this](TConnectionStage stage, const std::string& address, std::uint64_t elapsed) {
                 Progress.push_back(ConnectionProgressText(stage, address, elapsed));
             });
@@ -134,7 +134,7 @@ TEST(ConnectionTest, TheWholeTestEndsWithinFiveSecondsInShortWaits) {
     const auto result = fixture.Run({"slow.example", 23560, ""});
     EXPECT_EQ(result.Outcome, O::TimedOut);
     EXPECT_EQ(result.Address, "10.0.0.5:23560");
-    EXPECT_EQ(*fixture.Sockets.Clock, 5000u);
+    EXPECT_EQ(fixture.Platform.System.Clock, 5000u);
     for (const std::string& call : fixture.Sockets.Calls) {
         if (call.rfind("Wait ", 0) == 0) {
             EXPECT_LE(std::stoi(call.substr(5)), 50) << call;

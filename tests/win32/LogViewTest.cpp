@@ -181,7 +181,7 @@ TEST_F(LogView, CheckBoxRunsItsHandlerWhenItsStateChanges) {
         if (std::string(text) == "Follow") box = child;
     }
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_EQ(GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_CHECKBOX);
     SendMessageA(box, BM_CLICK, 0, 0); // as a click of the mouse
     EXPECT_FALSE(Form.Checked("FollowCheckBox"));
     EXPECT_EQ(clicks, 2);

@@ -51,7 +51,7 @@ protected:
 
     TConnectionResult Run(const TConnectionTarget& target) {
         return TestConnection(
-            Real.Sockets, [] { return GetTickCount64(); }, target,
+            Real.Sockets, Real.System, target,
             [this](TConnectionStage, const std::string&, std::uint64_t) { ++Served; });
     }
 };
