@@ -59,7 +59,11 @@ void TMainForm::TestConnectionButtonClick() {
         }
         Form.SetCaption(TestConnectionLabel, "");
     }
-    Platform().Gui->ShowMessage(ConnectionResultText(result, target));
+    const std::string text = ConnectionResultText(result, target);
+    if (result.Outcome == TConnectionOutcome::Connected)
+        Platform().Gui->ShowMessage(text);
+    else
+        Platform().Gui->ShowError(text);
 }
 
 void TMainForm::RefreshServiceState() {

@@ -26,14 +26,15 @@ void TMainForm::FollowCheckBoxClick() {
         FollowTimer.reset();
         return;
     }
+    // First the timer: a log that cannot be read now is tried again on its ticks.
+    FollowTimer =
+        Platform().Gui->CreateTimer(Form.Handle(), FollowIntervalMs, [this] { FollowLog(); });
+    FollowTimer->SetEnabled(true);
     if (LogShown)
         FollowLog();
     else
         OpenLogFileButtonClick();
     Form.ScrollToEnd(LogMemo);
-    FollowTimer =
-        Platform().Gui->CreateTimer(Form.Handle(), FollowIntervalMs, [this] { FollowLog(); });
-    FollowTimer->SetEnabled(true);
 }
 
 void TMainForm::FollowLog() {

@@ -473,7 +473,8 @@ LRESULT TLogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Copy();
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+        // Typed letters are the view's, as they are a read-only edit's: no mnemonic fires.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
         Key(wParam);
         return 0;

@@ -95,7 +95,7 @@ TEST_F(LiveWindow, TestConnectionUsesTheFieldsAsTheyStandNow) {
     Form->Select(LocalIPComboBox, 2);
     Sockets.Names["core.example"] = {TOutcome{40, 0}, {"10.0.0.5"}};
     Sockets.Endpoints["10.0.0.5:8080"] = TOutcome{0, 0, true};
-    Gui.ExpectMessage("No answer from 10.0.0.5:8080 within 5 seconds.");
+    Gui.ExpectError("No answer from 10.0.0.5:8080 within 5 seconds.");
     Form->Click(TestConnectionButton);
     EXPECT_NE(std::find(Sockets.Calls.begin(), Sockets.Calls.end(), "Bind 10.0.0.7"),
               Sockets.Calls.end());

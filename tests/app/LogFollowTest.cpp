@@ -132,3 +132,15 @@ TEST_F(FollowBox, WaitsForALogThatDoesNotExistYet) {
     EXPECT_EQ(Shown(), "started\r\n");
     EXPECT_TRUE(Form->ShowsEnd(LogMemo));
 }
+
+TEST_F(FollowBox, KeepsTryingALogThatCannotBeReadNow) {
+    Platform.Files.PutFile(Log, "kept\n");
+    Platform.Files.HoldOpen(Log, files::ShareNone); // another program holds it for itself
+    Gui.ExpectError("Cannot open file \"" + Log + "\". System error 32");
+    Form->Click(FollowCheckBox);
+    EXPECT_TRUE(Form->Checked(FollowCheckBox));
+    Platform.Files = TFakeFiles();
+    Platform.Files.PutFile(Log, "kept\nmore\n");
+    Wait(500);
+    EXPECT_EQ(Shown(), "kept\r\nmore\r\n");
+}
