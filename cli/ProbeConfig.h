@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Console.h"
+#include "platform/Peers.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the program needs besides the process-wide platform.
+struct TProbeConfigEnvironment {
+    IConsole& Console;
+    IPeers& Peers;
+    // Milliseconds since some fixed moment, for the progress of service waits.
+    std::function<std::uint64_t()> Clock;
+    std::string Version;
+};
+
+// The command line of VELKProbeConfig, after the program's name; returns the exit code. Sets its
+// own toolkit as the platform's for as long as it runs; InitGlobals must have run.
+int RunProbeConfig(const std::vector<std::string>& arguments,
+                   const TProbeConfigEnvironment& environment);
