@@ -29,8 +29,8 @@ public:
         Console.Write(IConsole::TStream::Err, Title + " ");
     }
     void SetPosition(int position) override {
-        // The bar settles backwards before it closes; only its steps forward are shown.
-        if (Shown && !Closed && position > Current) Console.Write(IConsole::TStream::Err, ".");
+        // One dot a tick; the jumps of the bar settling before it closes are not shown.
+        if (Shown && !Closed && position == Current + 1) Console.Write(IConsole::TStream::Err, ".");
         Current = position;
     }
     int Position() const override { return Current; }

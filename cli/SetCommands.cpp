@@ -57,8 +57,8 @@ TCommandResult RunImport(TConfigSession& session) {
         return UsageFailure({operands[1], Tr(text::Unexpected, {operands[1]})});
     const std::string& fileName = operands[0];
     std::string bytes;
-    if (const std::uint32_t error =
-            Platform().Files->ReadFileHead(fileName, files::ShareRead, SettingsFileLimit, bytes))
+    if (const std::uint32_t error = Platform().Files->ReadFileHead(
+            fileName, files::ShareRead | files::ShareWrite, SettingsFileLimit, bytes))
         return UsageFailure(
             {"", Tr(text::FileUnreadable, {fileName, SystemErrorText(*Platform().System, error)})});
     TSettingsChange change;
