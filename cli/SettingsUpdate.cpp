@@ -157,7 +157,9 @@ TUpdateOutcome UpdateSettings(const TSettingsChange& change, const TQelLanguageF
         if (auto refused = CheckOutgoingIp(*change.OutgoingIp)) return *refused;
     TProbeEdit edit = EditOf(settings, change);
     if (change.Language) {
-        edit.LanguageFile = LanguageFileOf(*change.Language, languages);
+        // No language file at all is the English of the program itself.
+        edit.LanguageFile = change.Language->empty() ? std::optional<std::string>("")
+                                                     : LanguageFileOf(*change.Language, languages);
         if (!edit.LanguageFile)
             return Refusal("language",
                            Tr(text::UnknownLanguage, {LanguageDir, LanguageList(languages)}));

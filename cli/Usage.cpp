@@ -8,14 +8,19 @@
 namespace {
 constexpr const char* Program = "VELKProbeConfig";
 
-// A column of terms with their meanings beside them.
+// A column of terms with their meanings beside them; a term too long for the column has its
+// meaning on the next line.
 std::string Table(const std::vector<std::pair<std::string, std::string>>& rows) {
+    constexpr std::size_t LongestInColumn = 28;
     std::size_t width = 0;
     for (const auto& row : rows)
-        width = std::max(width, row.first.size());
+        if (row.first.size() <= LongestInColumn) width = std::max(width, row.first.size());
+    const std::string indent(width + 4, ' ');
     std::string text;
     for (const auto& [term, meaning] : rows)
-        text += "  " + term + std::string(width - term.size() + 2, ' ') + meaning + "\n";
+        text += "  " + term +
+                (term.size() <= width ? std::string(width - term.size() + 2, ' ') : "\n" + indent) +
+                meaning + "\n";
     return text;
 }
 

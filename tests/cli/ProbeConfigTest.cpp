@@ -152,6 +152,9 @@ TEST_F(ProbeConfig, SetChangesOnlyWhatItNamesAndCompletesWhatTheStoreLacks) {
     EXPECT_EQ(Stored("Id"), "7");
     EXPECT_EQ(Stored("Password"), std::to_string(TQelOptionsProbe::AccessKeyHash("secret")));
 
+    ASSERT_EQ(Config({"set", "language="}), 0) << "no language file: the program's English";
+    EXPECT_EQ(Stored("LanguageFile"), "");
+
     // A store that only Load's defaults complete is saved although no setting changed.
     TProbeConfigFixture fresh;
     fresh.Platform.Registry.PutString(ProbeKey, "Name", "East");

@@ -277,10 +277,30 @@ TEST_F(ConfigCommand, ExportAndImportCopyASettingsFileButKeepTheTargetsIdentity)
 
 TEST_F(ConfigCommand, AGermanMessageReadsRightInTheConsolesCodePage) {
     RunCommand("reg add \"" + ProbeKey + "\" /v LanguageFile /d Deutsch.lng /f");
-    // "für": 0xFC in the ANSI code page 1252, 0x81 in the console's code page 850.
-    const std::string output = RunCommand("chcp 850 >nul & \"" + InstallDir +
-                                          "VELKProbeConfig.exe\" show --with-identity");
-    EXPECT_NE(output.find("Die Option --with-identity gilt nicht f\x81r show."), std::string::npos)
-        << output;
-    EXPECT_EQ(output.find('\xFC'), std::string::npos);
+    // "für" is f \xFC r in the ANSI code page 1252.
+    const struct {
+        const char* Page;
+        const char* Fuer;
+    } pages[] = {{"850", "f\x81r"}, {"65001", "f\xC3\xBCr"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.Page);
+        // A command interpreter in a console of its own, as an administrator opens one.
+        const std::string script = WorkDir + "german.bat";
+        const std::string errPath = WorkDir + "german.txt";
+        std::ofstream(script) << "@chcp " << page.Page << " >nul\r\n@\"" << InstallDir
+                              << "VELKProbeConfig.exe\" show --with-identity 2>\"" << errPath
+                              << "\"\r\n";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        std::string command = "cmd /c \"" + script + "\"";
+        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                                   CREATE_NEW_CONSOLE, nullptr, WorkDir.c_str(), &startup, &info));
+        const TFileHandle process(info.hProcess);
+        const TFileHandle thread(info.hThread);
+        ASSERT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+        EXPECT_EQ(ReadAll(errPath), std::string("--with-identity: Die Option --with-identity gilt "
+                                                "nicht ") +
+                                        page.Fuer + " show.\n");
+    }
 }
