@@ -18,8 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         window.Run();
     } catch (const std::exception& error) {
         // The one error boundary of the program.
-        MessageBoxA(nullptr, error.what(), platform.Gui.ApplicationTitle().c_str(),
-                    MB_OK | MB_ICONERROR);
+        platform.Gui.ShowError(error.what());
         return 1;
     }
     return 0;

@@ -80,7 +80,7 @@ template <typename Handler> void TMainForm::Guarded(Handler handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        Gui().ShowMessage(error.what());
+        Gui().ShowError(error.what());
     }
 }
 
@@ -89,7 +89,8 @@ TMainForm::TMainForm(IForm& form) : Form(form) {
         FormCreate();
     } catch (const std::exception& error) {
         // The later steps did not run and the window relies on them: end after the message.
-        Gui().ShowMessage(error.what());
+        Gui().ShowError(error.what());
+        CreationFailed = true;
         Terminated = true;
     }
 }
@@ -166,16 +167,16 @@ void TMainForm::Bind() {
 
 void TMainForm::Run() {
     Form.Run([this] {
-        if (Terminated) {
-            Form.Close();
-            return;
+        if (!CreationFailed) {
+            // A refused second instance still shows itself before its loop ends.
+            try {
+                FormShow();
+            } catch (const std::exception& error) {
+                Gui().ShowError(error.what());
+                Terminated = true;
+            }
         }
-        try {
-            FormShow();
-        } catch (const std::exception& error) {
-            Gui().ShowMessage(error.what());
-            Form.Close();
-        }
+        if (Terminated) Form.Close();
     });
 }
 

@@ -34,6 +34,8 @@ public:
     std::string FirstLocalAddress;
     // The application was asked to end: the window closes as soon as it is shown.
     bool Terminated = false;
+    // A creation step raised: the later steps, and the show steps that rely on them, never ran.
+    bool CreationFailed = false;
 
     void FormCreate();
     void FormShow();

@@ -109,7 +109,7 @@ void Print(IConsole& console, TConsoleGui& gui, const TCommandResult& result, bo
 int RunProbeConfig(const std::vector<std::string>& arguments,
                    const TProbeConfigEnvironment& environment) {
     const bool json = WantsJson(arguments);
-    TConsoleGui gui(environment.Console, environment.Clock);
+    TConsoleGui gui(environment.Console, [] { return Platform().System->Milliseconds(); });
     gui.Quiet = json;
     const TGuiScope guiScope(gui);
     const TLanguageScope language;

@@ -3,8 +3,6 @@
 #include "platform/Console.h"
 #include "platform/Peers.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +10,6 @@
 struct TProbeConfigEnvironment {
     IConsole& Console;
     IPeers& Peers;
-    // Milliseconds since some fixed moment, for the progress of service waits.
-    std::function<std::uint64_t()> Clock;
     std::string Version;
 };
 

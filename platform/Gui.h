@@ -33,6 +33,8 @@ public:
 
     // Modal, one OK button, captioned with the application's title.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The same with the error icon: for a failure's own text.
+    virtual void ShowError(const std::string& text) = 0;
     // Modal, Yes and No, no icon; true only for Yes.
     virtual bool AskQuestion(const std::string& caption, const std::string& text) = 0;
 

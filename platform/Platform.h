@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComputerRestart.h"
 #include "Files.h"
 #include "Gui.h"
 #include "Registry.h"
@@ -18,6 +19,7 @@ struct TPlatform {
     IServiceControl* ServiceControl = nullptr;
     IGui* Gui = nullptr;
     IVersions* Versions = nullptr;
+    IComputerRestart* ComputerRestart = nullptr;
 };
 
 // The process-wide set, for the few places that are global by nature.

@@ -7,15 +7,6 @@
 
 // A service control manager or service handle as the platform hands it out; 0 is no handle.
 using TServiceHandle = std::uintptr_t;
-// A process access token; 0 is no token.
-using TTokenHandle = std::uintptr_t;
-
-// A locally unique identifier, as the platform names a privilege.
-struct TLuid {
-    std::uint32_t LowPart = 0;
-    std::int32_t HighPart = 0;
-};
-
 namespace svc {
 inline constexpr std::uint32_t GenericRead = 0x80000000;
 inline constexpr std::uint32_t GenericWrite = 0x40000000;
@@ -51,18 +42,11 @@ inline constexpr std::uint32_t ErrorServiceDoesNotExist = 1060;
 inline constexpr std::uint32_t ErrorServiceNotActive = 1062;
 inline constexpr std::uint32_t ErrorServiceMarkedForDelete = 1072;
 inline constexpr std::uint32_t ErrorServiceExists = 1073;
-inline constexpr std::uint32_t ErrorNotAllAssigned = 1300;
-
-inline constexpr std::uint32_t TokenAdjustPrivileges = 0x0020;
-inline constexpr std::uint32_t SePrivilegeEnabled = 0x00000002;
-inline constexpr const char* SeShutdownName = "SeShutdownPrivilege";
-inline constexpr std::uint32_t EwxReboot = 0x00000002;
-inline constexpr std::uint32_t ShtdnReasonMajorApplication = 0x00040000;
 } // namespace svc
 
-// The service control manager of the local computer and the calls around it, in the platform's
-// own numbers. Failures are reported as the platform reports them: a null handle or false, with
-// the reason in LastError.
+// The service control manager of the local computer, in the platform's own numbers. Failures are
+// reported as the platform reports them: a null handle or false, with the reason in the system's
+// LastError.
 class IServiceControl {
 public:
     virtual ~IServiceControl() = default;
@@ -86,25 +70,7 @@ public:
                                           const std::string& binaryPath) = 0;
     virtual bool DeleteService(TServiceHandle service) = 0;
     virtual void CloseServiceHandle(TServiceHandle handle) = 0;
-
-    virtual std::uint32_t LastError() = 0;
-    virtual void Sleep(std::uint32_t milliseconds) = 0;
-    // Milliseconds since some fixed moment; does not wrap.
-    virtual std::uint64_t Milliseconds() = 0;
-
-    // Restarting the computer.
-    virtual bool IsNtFamily() = 0;
-    // The token of the own process.
-    virtual bool OpenProcessToken(std::uint32_t access, TTokenHandle& token) = 0;
-    // On the local computer.
-    virtual bool LookupPrivilegeValueA(const std::string& name, TLuid& luid) = 0;
-    // One privilege with these attributes; no previous state.
-    virtual bool AdjustTokenPrivileges(TTokenHandle token, const TLuid& luid,
-                                       std::uint32_t attributes) = 0;
-    virtual void CloseHandle(TTokenHandle token) = 0;
-    virtual bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) = 0;
 };
 
 using TServiceObject =
     TUniqueHandle<IServiceControl, TServiceHandle, &IServiceControl::CloseServiceHandle>;
-using TTokenObject = TUniqueHandle<IServiceControl, TTokenHandle, &IServiceControl::CloseHandle>;

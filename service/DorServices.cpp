@@ -5,7 +5,7 @@ std::function<void()> ServiceWaitCallback;
 
 namespace {
 std::string Delete(IServiceControl& scm, TServiceHandle service) {
-    if (!scm.DeleteService(service)) return ServiceErrorText(scm.LastError());
+    if (!scm.DeleteService(service)) return LastServiceErrorText();
     return {};
 }
 
@@ -20,7 +20,7 @@ bool IsServiceRunning(const std::string& serviceName) {
                       [&](IServiceControl& scm, TServiceHandle service) -> std::string {
                           std::uint32_t state = 0;
                           if (!scm.QueryServiceStatus(service, state))
-                              return ServiceErrorText(scm.LastError());
+                              return LastServiceErrorText();
                           running = state == svc::ServiceRunning;
                           return {};
                       });

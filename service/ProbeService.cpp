@@ -13,7 +13,7 @@ std::optional<std::uint32_t> QueryServiceState(const std::string& serviceName) {
     const bool exists = RunInServiceFrame(
         serviceName, svc::GenericRead, svc::ServiceQueryStatus,
         [&](IServiceControl& scm, TServiceHandle service) -> std::string {
-            if (!scm.QueryServiceStatus(service, state)) return ServiceErrorText(scm.LastError());
+            if (!scm.QueryServiceStatus(service, state)) return LastServiceErrorText();
             return {};
         },
         svc::ErrorServiceDoesNotExist);

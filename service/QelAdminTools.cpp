@@ -174,15 +174,15 @@ void TQelAdminTool::WaitProgressTick() {
 }
 
 void TQelAdminTool::HideWaitProgress() {
-    IServiceControl& control = *Platform().ServiceControl;
+    ISystem& system = *Platform().System;
     ProgressTimer->SetEnabled(false);
     // Let the administrator see the bar settle before the window goes.
     ProgressWindow->SetPosition(99);
     PumpEvents();
-    control.Sleep(10);
+    system.Sleep(10);
     ProgressWindow->SetPosition(98);
     PumpEvents();
-    control.Sleep(500);
+    system.Sleep(500);
     PumpEvents();
     ProgressWindow->Close();
     PumpEvents();

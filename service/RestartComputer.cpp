@@ -1,22 +1,23 @@
 #include "DorServices.h"
-#include "ServiceFrame.h"
+#include "platform/Platform.h"
 
 namespace {
 // Without the shutdown privilege the restart request is refused on the NT family.
-bool EnableShutdownPrivilege(IServiceControl& scm) {
+bool EnableShutdownPrivilege(IComputerRestart& computer) {
     TTokenHandle raw = 0;
-    if (!scm.OpenProcessToken(svc::TokenAdjustPrivileges, raw)) return false;
-    const TTokenObject token(scm, raw);
+    if (!computer.OpenProcessToken(restart::TokenAdjustPrivileges, raw)) return false;
+    const TTokenObject token(computer, raw);
     TLuid luid;
-    if (!scm.LookupPrivilegeValueA(svc::SeShutdownName, luid)) return false;
+    if (!computer.LookupPrivilegeValueA(restart::SeShutdownName, luid)) return false;
     // Success with a privilege that was not assigned is reported only through the last error.
-    const bool adjusted = scm.AdjustTokenPrivileges(token.Get(), luid, svc::SePrivilegeEnabled);
-    return adjusted && scm.LastError() == 0;
+    const bool adjusted =
+        computer.AdjustTokenPrivileges(token.Get(), luid, restart::SePrivilegeEnabled);
+    return adjusted && Platform().System->LastError() == 0;
 }
 } // namespace
 
 bool RestartComputer() {
-    IServiceControl& scm = *Platform().ServiceControl;
-    if (scm.IsNtFamily() && !EnableShutdownPrivilege(scm)) return false;
-    return scm.ExitWindowsEx(svc::EwxReboot, svc::ShtdnReasonMajorApplication);
+    IComputerRestart& computer = *Platform().ComputerRestart;
+    if (computer.IsNtFamily() && !EnableShutdownPrivilege(computer)) return false;
+    return computer.ExitWindowsEx(restart::EwxReboot, restart::ShtdnReasonMajorApplication);
 }

@@ -9,12 +9,17 @@ std::string ServiceErrorText(std::uint32_t code) {
     return text;
 }
 
-void PauseBetweenPolls(IServiceControl& scm) {
+std::string LastServiceErrorText() {
+    return ServiceErrorText(Platform().System->LastError());
+}
+
+void PauseBetweenPolls() {
+    ISystem& system = *Platform().System;
     if (ServiceWaitCallback) {
         ServiceWaitCallback();
-        scm.Sleep(100);
+        system.Sleep(100);
     } else {
-        scm.Sleep(1000);
+        system.Sleep(1000);
     }
 }
 
@@ -27,7 +32,7 @@ bool RunInServiceFrame(const std::string& serviceName, std::uint32_t managerAcce
     {
         const TServiceObject manager = OwnServiceHandle(scm, scm.OpenSCManagerA(managerAccess));
         if (!manager) {
-            error = ServiceErrorText(scm.LastError());
+            error = LastServiceErrorText();
         } else {
             const TServiceObject service =
                 OwnServiceHandle(scm, scm.OpenServiceA(manager.Get(), serviceName, serviceAccess));
@@ -35,7 +40,7 @@ bool RunInServiceFrame(const std::string& serviceName, std::uint32_t managerAcce
             if (opened) {
                 error = step(scm, service.Get());
             } else {
-                const std::uint32_t code = scm.LastError();
+                const std::uint32_t code = Platform().System->LastError();
                 if (code != tolerated) error = ServiceErrorText(code);
             }
         }

@@ -13,6 +13,8 @@
 // The system's text for an error code, trimmed; never empty, so that a failure can never pass
 // for success.
 std::string ServiceErrorText(std::uint32_t code);
+// The text for the platform's last error.
+std::string LastServiceErrorText();
 
 // A null handle stays unowned: there is nothing to close.
 inline TServiceObject OwnServiceHandle(IServiceControl& scm, TServiceHandle handle) {
@@ -30,4 +32,4 @@ bool RunInServiceFrame(const std::string& serviceName, std::uint32_t managerAcce
                        std::optional<std::uint32_t> tolerated = std::nullopt);
 
 // The pause between two polls of a wait.
-void PauseBetweenPolls(IServiceControl& scm);
+void PauseBetweenPolls();

@@ -28,15 +28,14 @@ std::uint16_t CodepageNumberOf(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || text.size() > 10) return 0;
-    std::int64_t value = 0;
+    if (text.empty()) return 0;
+    // Only the low 16 bits are kept, so they can be computed digit by digit for any length.
+    std::uint16_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
+        value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(c - '0'));
     }
-    if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return 0;
-    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFF);
+    return negative ? static_cast<std::uint16_t>(0u - value) : value;
 }
 } // namespace
 

@@ -243,9 +243,15 @@ int TXMLItem::IndexOf(const TXMLItem& item) const {
 }
 
 int TXMLItem::IndexOfName(std::string_view name, int startIndex) const {
+    ISystem& system = *Platform().System;
+    const std::string wanted(name);
     for (std::size_t i = static_cast<std::size_t>(std::max(startIndex, 0)); i < Children.size();
-         ++i)
-        if (SameTextNoCase(Children[i]->ItemName, name)) return static_cast<int>(i);
+         ++i) {
+        const std::string& candidate = Children[i]->ItemName;
+        // Equal bytes are equal in every locale: most lookups need no call.
+        if (candidate == wanted || system.CompareTextIgnoreCase(candidate, wanted) == 0)
+            return static_cast<int>(i);
+    }
     return -1;
 }
 

@@ -121,14 +121,16 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 } // namespace
 
+// The chunk buffer holds less than a whole input only from BufferLimit bytes on: an input of
+// exactly that size fills it, and its last line is cut like any other full buffer's.
 TXMLTokenizer::TXMLTokenizer(TXMLStream& stream)
-    : TXMLTokenizer(stream, std::min(BufferLimit, stream.Size() - stream.Position())) {}
+    : TXMLTokenizer(stream, std::min(BufferLimit, stream.Size() - stream.Position() + 1)) {}
 
 TXMLTokenizer::TXMLTokenizer(TXMLStream& stream, std::size_t capacity)
     : Stream(stream), ConsumedBefore(stream.Position()), Capacity(capacity) {
-    // An input that one buffer holds whole is read where it lies, without a copy: the
-    // stream's bytes are followed by a 0, which serves as the terminator.
-    Borrowed = capacity >= stream.Size() - stream.Position();
+    // An input that one buffer holds whole, with room to spare, is read where it lies, without
+    // a copy: the stream's bytes are followed by a 0, which serves as the terminator.
+    Borrowed = capacity > stream.Size() - stream.Position();
     if (Borrowed) {
         Base = stream.Bytes().data() + stream.Position();
     } else {
@@ -144,7 +146,7 @@ TXMLTokenizer::~TXMLTokenizer() {
 }
 
 TXMLLargeTokenizer::TXMLLargeTokenizer(TXMLStream& stream)
-    : TXMLTokenizer(stream, stream.Size() - stream.Position()) {}
+    : TXMLTokenizer(stream, stream.Size() - stream.Position() + 1) {}
 
 void TXMLTokenizer::Error(const std::string& text) const {
     throw EXMLParserError(text + " on line " + std::to_string(LineNumber));
@@ -170,9 +172,8 @@ bool TXMLTokenizer::Refill() {
     const std::size_t got = Stream.Read(Buffer.get() + DataEnd, Capacity - DataEnd);
     DataEnd += got;
     UsableEnd = DataEnd;
-    // A full buffer may end inside a line: keep that line for the next refill. A buffer that
-    // holds the rest of the stream is never cut.
-    if (DataEnd == Capacity && Stream.Position() < Stream.Size()) {
+    // A full buffer may end inside a line: keep that line for the next refill.
+    if (DataEnd == Capacity) {
         std::size_t lineStart = DataEnd - 1;
         while (lineStart > 0 && Buffer[lineStart - 1] != '\n')
             --lineStart;
@@ -184,7 +185,8 @@ bool TXMLTokenizer::Refill() {
     Buffer[UsableEnd] = 0;
     const char* zero = Find(Buffer.get(), Buffer.get() + UsableEnd, 0);
     End = zero ? static_cast<std::size_t>(zero - Buffer.get()) : UsableEnd;
-    return got != 0;
+    // The line kept by the last cut is new data even when the stream has no more.
+    return UsableEnd != 0;
 }
 
 void TXMLTokenizer::NextToken() {

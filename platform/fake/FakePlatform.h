@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeComputerRestart.h"
 #include "FakeFiles.h"
 #include "FakeRegistry.h"
 #include "FakeServiceControl.h"
@@ -15,17 +16,23 @@ struct TFakePlatform {
     TFakeSystem System;
     TFakeShell Shell;
     TFakeFiles Files;
-    TFakeServiceControl ServiceControl;
+    TFakeServiceControl ServiceControl{System};
     THeadlessGui Gui;
     TFakeVersions Versions;
+    TFakeComputerRestart ComputerRestart{System};
 
-    TFakePlatform() : Previous(Platform()) { SetPlatform(Get()); }
+    // One virtual clock: the system's, which its Sleep moves.
+    TFakePlatform() : Previous(Platform()) {
+        Gui.Clock = [this] { return System.Clock; };
+        SetPlatform(Get());
+    }
     ~TFakePlatform() { SetPlatform(Previous); }
     TFakePlatform(const TFakePlatform&) = delete;
     TFakePlatform& operator=(const TFakePlatform&) = delete;
 
     TPlatform Get() {
-        return TPlatform{&Registry, &System, &Shell, &Files, &ServiceControl, &Gui, &Versions};
+        return TPlatform{&Registry,       &System, &Shell,    &Files,
+                         &ServiceControl, &Gui,    &Versions, &ComputerRestart};
     }
 
 private:

@@ -6,8 +6,6 @@ namespace {
 constexpr std::uint32_t ErrorInvalidHandle = 6;
 constexpr std::uint32_t ErrorInvalidServiceControl = 1052;
 constexpr std::uint32_t ErrorServiceCannotAcceptControl = 1061;
-constexpr std::uint32_t ErrorNoSuchPrivilege = 1313;
-constexpr TLuid ShutdownLuid{0x13, 0};
 
 std::string Hex(std::uint32_t value) {
     char text[16];
@@ -35,12 +33,31 @@ std::uint32_t ServiceRights(std::uint32_t access) {
 }
 } // namespace
 
+TFakeServiceControl::TFakeServiceControl(TFakeSystem& system) : System(system) {
+    System.OnSleep = [this](std::uint32_t milliseconds) {
+        Record("Sleep " + std::to_string(milliseconds));
+        Advance();
+    };
+}
+
+void TFakeServiceControl::Reset() {
+    Services.clear();
+    Faults.clear();
+    FaultsFromCall.clear();
+    Calls.clear();
+    BadCloses = 0;
+    Handles.clear();
+    Pending.clear();
+    CallCounts.clear();
+    NextHandle = 0x100;
+}
+
 void TFakeServiceControl::Record(const std::string& call) {
     Calls.push_back(call);
 }
 
 bool TFakeServiceControl::Fail(std::uint32_t code) {
-    Error = code;
+    System.SetLastError(code);
     return false;
 }
 
@@ -50,7 +67,7 @@ bool TFakeServiceControl::Faulted(const std::string& call) {
     if (fault == Faults.end()) return false;
     const auto from = FaultsFromCall.find(call);
     if (from != FaultsFromCall.end() && count < from->second) return false;
-    Error = fault->second;
+    System.SetLastError(fault->second);
     return true;
 }
 
@@ -58,11 +75,11 @@ const TFakeServiceControl::THandle* TFakeServiceControl::Find(TServiceHandle han
                                                               std::uint32_t right) {
     const auto found = Handles.find(handle);
     if (found == Handles.end() || found->second.Kind != kind) {
-        Error = ErrorInvalidHandle;
+        System.SetLastError(ErrorInvalidHandle);
         return nullptr;
     }
     if ((found->second.Rights & right) != right) {
-        Error = svc::ErrorAccessDenied;
+        System.SetLastError(svc::ErrorAccessDenied);
         return nullptr;
     }
     return &found->second;
@@ -72,7 +89,7 @@ TServiceHandle TFakeServiceControl::Issue(THandle handle) {
     const TServiceHandle value = NextHandle;
     NextHandle += 4;
     Handles[value] = std::move(handle);
-    Error = 0;
+    System.SetLastError(0);
     return value;
 }
 
@@ -80,14 +97,14 @@ void TFakeServiceControl::Script(const std::string& name, const std::vector<TCha
     std::vector<TPending>& pending = Pending[name];
     pending.clear();
     for (const TChange& change : changes)
-        pending.push_back({Clock + change.After, change.State});
+        pending.push_back({System.Clock + change.After, change.State});
     Advance();
 }
 
 void TFakeServiceControl::Advance() {
     for (auto& [name, pending] : Pending) {
         const auto service = Services.find(name);
-        while (!pending.empty() && pending.front().At <= Clock) {
+        while (!pending.empty() && pending.front().At <= System.Clock) {
             if (service != Services.end()) service->second.State = pending.front().State;
             pending.erase(pending.begin());
         }
@@ -122,7 +139,7 @@ TServiceHandle TFakeServiceControl::OpenServiceA(TServiceHandle manager, const s
     Record("OpenService " + name + " " + Hex(access));
     if (Faulted("OpenService") || !Find(manager, TKind::Manager, 0)) return 0;
     if (!Services.count(name)) {
-        Error = svc::ErrorServiceDoesNotExist;
+        System.SetLastError(svc::ErrorServiceDoesNotExist);
         return 0;
     }
     return Issue({TKind::Service, name, ServiceRights(access)});
@@ -139,7 +156,7 @@ bool TFakeServiceControl::StartServiceA(TServiceHandle service) {
     if (entry.MarkedForDelete) return Fail(svc::ErrorServiceMarkedForDelete);
     if (entry.State != svc::ServiceStopped) return Fail(svc::ErrorServiceAlreadyRunning);
     Script(name, entry.OnStart);
-    Error = 0;
+    System.SetLastError(0);
     return true;
 }
 
@@ -161,7 +178,7 @@ bool TFakeServiceControl::ControlService(TServiceHandle service, std::uint32_t c
     }
     Script(name, entry.OnStop);
     state = entry.State;
-    Error = 0;
+    System.SetLastError(0);
     return true;
 }
 
@@ -173,7 +190,7 @@ bool TFakeServiceControl::QueryServiceStatus(TServiceHandle service, std::uint32
     if (Faulted("QueryServiceStatus")) return false;
     Advance();
     state = Services.at(name).State;
-    Error = 0;
+    System.SetLastError(0);
     return true;
 }
 
@@ -187,8 +204,8 @@ TServiceHandle TFakeServiceControl::CreateServiceA(TServiceHandle manager, const
     if (Faulted("CreateService") || !Find(manager, TKind::Manager, svc::ScManagerCreateService))
         return 0;
     if (const auto existing = Services.find(name); existing != Services.end()) {
-        Error = existing->second.MarkedForDelete ? svc::ErrorServiceMarkedForDelete
-                                                 : svc::ErrorServiceExists;
+        System.SetLastError(existing->second.MarkedForDelete ? svc::ErrorServiceMarkedForDelete
+                                                             : svc::ErrorServiceExists);
         return 0;
     }
     TService& entry = Services[name];
@@ -209,74 +226,21 @@ bool TFakeServiceControl::DeleteService(TServiceHandle service) {
     TService& entry = Services.at(name);
     if (entry.MarkedForDelete) return Fail(svc::ErrorServiceMarkedForDelete);
     entry.MarkedForDelete = true;
-    Error = 0;
+    System.SetLastError(0);
     return true;
 }
 
 void TFakeServiceControl::CloseServiceHandle(TServiceHandle value) {
     const auto handle = Handles.find(value);
-    if (handle == Handles.end() || handle->second.Kind == TKind::Token) {
+    if (handle == Handles.end()) {
         Record("CloseServiceHandle ?");
         ++BadCloses;
-        Error = ErrorInvalidHandle;
+        System.SetLastError(ErrorInvalidHandle);
         return;
     }
     const std::string name = handle->second.Service;
     Record("CloseServiceHandle " + (name.empty() ? std::string("SCM") : name));
     Handles.erase(handle);
     RemoveIfDeleted(name);
-    Error = 0;
-}
-
-void TFakeServiceControl::Sleep(std::uint32_t milliseconds) {
-    Record("Sleep " + std::to_string(milliseconds));
-    Clock += milliseconds;
-    Advance();
-}
-
-bool TFakeServiceControl::OpenProcessToken(std::uint32_t access, TTokenHandle& token) {
-    Record("OpenProcessToken " + Hex(access));
-    if (Faulted("OpenProcessToken")) return false;
-    token = Issue({TKind::Token, {}, access});
-    return true;
-}
-
-bool TFakeServiceControl::LookupPrivilegeValueA(const std::string& name, TLuid& luid) {
-    Record("LookupPrivilegeValue " + name);
-    if (Faulted("LookupPrivilegeValue")) return false;
-    if (name != svc::SeShutdownName) return Fail(ErrorNoSuchPrivilege);
-    luid = ShutdownLuid;
-    Error = 0;
-    return true;
-}
-
-bool TFakeServiceControl::AdjustTokenPrivileges(TTokenHandle token, const TLuid& luid,
-                                                std::uint32_t attributes) {
-    Record("AdjustTokenPrivileges " + std::to_string(attributes));
-    if (Faulted("AdjustTokenPrivileges") || !Find(token, TKind::Token, svc::TokenAdjustPrivileges))
-        return false;
-    const bool known =
-        luid.LowPart == ShutdownLuid.LowPart && luid.HighPart == ShutdownLuid.HighPart;
-    Error = known ? AdjustLastError : svc::ErrorNotAllAssigned;
-    return true;
-}
-
-void TFakeServiceControl::CloseHandle(TTokenHandle token) {
-    const auto handle = Handles.find(token);
-    if (handle == Handles.end() || handle->second.Kind != TKind::Token) {
-        Record("CloseHandle ?");
-        ++BadCloses;
-        Error = ErrorInvalidHandle;
-        return;
-    }
-    Record("CloseHandle token");
-    Handles.erase(handle);
-    Error = 0;
-}
-
-bool TFakeServiceControl::ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) {
-    Record("ExitWindows " + Hex(flags) + " " + Hex(reason));
-    if (Faulted("ExitWindows")) return false;
-    Error = 0;
-    return true;
+    System.SetLastError(0);
 }

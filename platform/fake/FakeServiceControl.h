@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeSystem.h"
 #include "platform/ServiceControl.h"
 
 #include <cstdint>
@@ -7,11 +8,16 @@
 #include <string>
 #include <vector>
 
-// A service control manager in memory with a virtual clock: Sleep advances the clock, and each
-// service moves through its scripted states as the clock passes. Handles are checked against
-// the rights they were opened with, as the platform does. Every call is recorded in order.
+// A service control manager in memory on the fake system's virtual clock: each service moves
+// through its scripted states as the clock passes. Handles are checked against the rights they
+// were opened with, as the platform does. Every call is recorded in order, the system's sleeps
+// among them.
 class TFakeServiceControl : public IServiceControl {
 public:
+    explicit TFakeServiceControl(TFakeSystem& system);
+    TFakeServiceControl(const TFakeServiceControl&) = delete;
+    TFakeServiceControl& operator=(const TFakeServiceControl&) = delete;
+
     // A state that a service reports from `After` milliseconds after the start or stop request.
     struct TChange {
         std::uint64_t After = 0;
@@ -36,15 +42,12 @@ public:
     std::map<std::string, std::uint32_t> Faults;
     // ... or only from its n-th call on (counted from 1).
     std::map<std::string, int> FaultsFromCall;
-    bool NtFamily = true;
-    // What the platform leaves in the last error after AdjustTokenPrivileges has succeeded.
-    std::uint32_t AdjustLastError = 0;
-
-    std::uint64_t Clock = 0;
     // "OpenSCManager 0x80000000", "OpenService Name 0x20000004", "Sleep 100", ...
     std::vector<std::string> Calls;
     int BadCloses = 0; // closes of a handle that was not open
     int OpenHandles() const { return static_cast<int>(Handles.size()); }
+    // Forgets every service, fault, call and handle.
+    void Reset();
     // Moves the service through these states from now on, as a start or stop request does.
     void Script(const std::string& name, const std::vector<TChange>& changes);
 
@@ -63,20 +66,8 @@ public:
     bool DeleteService(TServiceHandle service) override;
     void CloseServiceHandle(TServiceHandle handle) override;
 
-    std::uint32_t LastError() override { return Error; }
-    void Sleep(std::uint32_t milliseconds) override;
-    std::uint64_t Milliseconds() override { return Clock; }
-
-    bool IsNtFamily() override { return NtFamily; }
-    bool OpenProcessToken(std::uint32_t access, TTokenHandle& token) override;
-    bool LookupPrivilegeValueA(const std::string& name, TLuid& luid) override;
-    bool AdjustTokenPrivileges(TTokenHandle token, const TLuid& luid,
-                               std::uint32_t attributes) override;
-    void CloseHandle(TTokenHandle token) override;
-    bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) override;
-
 private:
-    enum class TKind { Manager, Service, Token };
+    enum class TKind { Manager, Service };
     struct THandle {
         TKind Kind = TKind::Manager;
         std::string Service;
@@ -90,7 +81,7 @@ private:
     std::map<std::string, std::vector<TPending>> Pending;
     std::map<std::string, int> CallCounts;
     std::uintptr_t NextHandle = 0x100;
-    std::uint32_t Error = 0;
+    TFakeSystem& System;
 
     void Record(const std::string& call);
     bool Fail(std::uint32_t code); // false, with the error set

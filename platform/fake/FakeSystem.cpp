@@ -26,7 +26,11 @@ std::string TFakeSystem::FormatSystemMessage(std::uint32_t code) {
 }
 
 int TFakeSystem::CompareTextIgnoreCase(const std::string& a, const std::string& b) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    // ASCII and the accented letters of Windows-1252, as its locales fold them.
+    const auto lower = [](unsigned char c) -> int {
+        if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+        return std::tolower(c);
+    };
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         const int diff =
             lower(static_cast<unsigned char>(a[i])) - lower(static_cast<unsigned char>(b[i]));
@@ -59,4 +63,10 @@ std::vector<std::string> TFakeSystem::HostAddresses() {
     if (AddressLookupFails)
         throw EQelError("The requested name is valid, but no data of the requested type was found");
     return Addresses;
+}
+
+void TFakeSystem::Sleep(std::uint32_t milliseconds) {
+    Sleeps.push_back(milliseconds);
+    Clock += milliseconds;
+    if (OnSleep) OnSleep(milliseconds);
 }

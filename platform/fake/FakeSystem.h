@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,7 +26,8 @@ public:
     std::uint32_t AnsiCodePage() override { return CodePage; }
     bool IsLeadByte(unsigned char byte) override { return LeadBytes.count(byte) != 0; }
     std::string FormatSystemMessage(std::uint32_t code) override;
-    // Byte order of the lower-cased texts, which is the locale order for plain ASCII names.
+    // Byte order of the lower-cased texts (ASCII and Windows-1252 letters), which is the locale
+    // order for plain names.
     int CompareTextIgnoreCase(const std::string& a, const std::string& b) override;
 
     // Mutexes: each attempt takes the next result (handle, last error); then (1, 0).
@@ -35,13 +37,21 @@ public:
     std::vector<std::string> Addresses = {"192.168.0.5", "10.0.0.7"};
     bool AddressLookupFails = false;
     std::vector<std::uint32_t> Sleeps;
+    // The virtual clock: only Sleep moves it, unless a test sets it.
+    std::uint64_t Clock = 0;
+    // Runs after each Sleep has moved the clock, so that other fakes follow it.
+    std::function<void(std::uint32_t milliseconds)> OnSleep;
 
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
-    std::uint32_t LastError() override { return Error; }
     void CloseMutex(std::uintptr_t mutex) override { OpenMutexes.erase(mutex); }
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;
-    void Sleep(std::uint32_t milliseconds) override { Sleeps.push_back(milliseconds); }
+
+    std::uint32_t LastError() override { return Error; }
+    // The other fakes report their failures here, as the platform's calls share one last error.
+    void SetLastError(std::uint32_t code) { Error = code; }
+    void Sleep(std::uint32_t milliseconds) override;
+    std::uint64_t Milliseconds() override { return Clock; }
 
 private:
     std::uint32_t Error = 0;

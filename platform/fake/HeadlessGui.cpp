@@ -57,7 +57,9 @@ private:
 
 bool THeadlessGui::Answer(TBoxKind kind, const std::string& caption, const std::string& text) {
     Shown.push_back({kind, caption, text});
-    const char* name = kind == TBoxKind::Message ? "message" : "question";
+    const char* name = kind == TBoxKind::Message ? "message"
+                       : kind == TBoxKind::Error ? "error"
+                                                 : "question";
     if (Script.empty()) {
         Unexpected.push_back(std::string(name) + ": " + text);
         return false;
@@ -74,6 +76,10 @@ bool THeadlessGui::Answer(TBoxKind kind, const std::string& caption, const std::
 
 void THeadlessGui::ShowMessage(const std::string& text) {
     Answer(TBoxKind::Message, Title, text);
+}
+
+void THeadlessGui::ShowError(const std::string& text) {
+    Answer(TBoxKind::Error, Title, text);
 }
 
 bool THeadlessGui::AskQuestion(const std::string& caption, const std::string& text) {

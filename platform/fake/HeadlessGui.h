@@ -12,7 +12,7 @@
 // is recorded, and one the script did not expect lands in Unexpected.
 class THeadlessGui : public IGui {
 public:
-    enum class TBoxKind { Message, Question };
+    enum class TBoxKind { Message, Error, Question };
     struct TBox {
         TBoxKind Kind;
         std::string Caption;
@@ -35,6 +35,7 @@ public:
     std::function<void()> OnProcessMessages;
 
     void ExpectMessage(const std::string& text) { Script.push_back({TBoxKind::Message, text}); }
+    void ExpectError(const std::string& text) { Script.push_back({TBoxKind::Error, text}); }
     void ExpectQuestion(const std::string& text, bool answer) {
         Script.push_back({TBoxKind::Question, text, answer});
     }
@@ -44,6 +45,7 @@ public:
     void SetApplicationTitle(const std::string& title) override { Title = title; }
     std::string ApplicationTitle() const override { return Title; }
     void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
     bool AskQuestion(const std::string& caption, const std::string& text) override;
     std::unique_ptr<IProgressWindow> CreateProgressWindow(TWindowHandle owner,
                                                           const std::string& title, int minimum,

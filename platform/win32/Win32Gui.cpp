@@ -117,6 +117,10 @@ void TWin32Gui::ShowMessage(const std::string& text) {
     MessageBoxA(GetActiveWindow(), text.c_str(), Title.c_str(), MB_OK);
 }
 
+void TWin32Gui::ShowError(const std::string& text) {
+    MessageBoxA(GetActiveWindow(), text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+}
+
 bool TWin32Gui::AskQuestion(const std::string& caption, const std::string& text) {
     return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
 }

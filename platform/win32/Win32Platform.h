@@ -1,6 +1,7 @@
 // Platform code only: the real platform services, bundled for the program entry and the tests.
 #pragma once
 
+#include "Win32ComputerRestart.h"
 #include "Win32Files.h"
 #include "Win32Gui.h"
 #include "Win32Registry.h"
@@ -18,8 +19,10 @@ struct TWin32Platform {
     TWin32ServiceControl ServiceControl;
     TWin32Gui Gui;
     TWin32Versions Versions;
+    TWin32ComputerRestart ComputerRestart;
 
     TPlatform Get() {
-        return TPlatform{&Registry, &System, &Shell, &Files, &ServiceControl, &Gui, &Versions};
+        return TPlatform{&Registry,       &System, &Shell,    &Files,
+                         &ServiceControl, &Gui,    &Versions, &ComputerRestart};
     }
 };

@@ -1,4 +1,4 @@
-// Platform code only: the service control manager and the restart calls over the Win32 API.
+// Platform code only: the service control manager over the Win32 API.
 #include "Win32ServiceControl.h"
 
 #include "Win32Api.h"
@@ -9,9 +9,6 @@ SC_HANDLE AsSc(TServiceHandle handle) {
 }
 TServiceHandle FromSc(SC_HANDLE handle) {
     return reinterpret_cast<TServiceHandle>(handle);
-}
-HANDLE AsToken(TTokenHandle handle) {
-    return reinterpret_cast<HANDLE>(handle);
 }
 } // namespace
 
@@ -63,53 +60,4 @@ bool TWin32ServiceControl::DeleteService(TServiceHandle service) {
 
 void TWin32ServiceControl::CloseServiceHandle(TServiceHandle handle) {
     ::CloseServiceHandle(AsSc(handle));
-}
-
-std::uint32_t TWin32ServiceControl::LastError() {
-    return GetLastError();
-}
-
-void TWin32ServiceControl::Sleep(std::uint32_t milliseconds) {
-    ::Sleep(milliseconds);
-}
-
-std::uint64_t TWin32ServiceControl::Milliseconds() {
-    return GetTickCount64();
-}
-
-bool TWin32ServiceControl::IsNtFamily() {
-    return (GetVersion() & 0x80000000u) == 0;
-}
-
-bool TWin32ServiceControl::OpenProcessToken(std::uint32_t access, TTokenHandle& token) {
-    HANDLE result = nullptr;
-    if (!::OpenProcessToken(GetCurrentProcess(), access, &result)) return false;
-    token = reinterpret_cast<TTokenHandle>(result);
-    return true;
-}
-
-bool TWin32ServiceControl::LookupPrivilegeValueA(const std::string& name, TLuid& luid) {
-    LUID result{};
-    if (!::LookupPrivilegeValueA(nullptr, name.c_str(), &result)) return false;
-    luid = TLuid{result.LowPart, result.HighPart};
-    return true;
-}
-
-bool TWin32ServiceControl::AdjustTokenPrivileges(TTokenHandle token, const TLuid& luid,
-                                                 std::uint32_t attributes) {
-    TOKEN_PRIVILEGES privileges{};
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Luid.LowPart = luid.LowPart;
-    privileges.Privileges[0].Luid.HighPart = luid.HighPart;
-    privileges.Privileges[0].Attributes = attributes;
-    return ::AdjustTokenPrivileges(AsToken(token), FALSE, &privileges, 0, nullptr, nullptr) !=
-           FALSE;
-}
-
-void TWin32ServiceControl::CloseHandle(TTokenHandle token) {
-    ::CloseHandle(AsToken(token));
-}
-
-bool TWin32ServiceControl::ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) {
-    return ::ExitWindowsEx(flags, reason) != FALSE;
 }

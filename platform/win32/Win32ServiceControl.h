@@ -1,4 +1,4 @@
-// Platform code only: the service control manager and the restart calls over the Win32 API.
+// Platform code only: the service control manager over the Win32 API.
 #pragma once
 
 #include "platform/ServiceControl.h"
@@ -19,16 +19,4 @@ public:
                                   const std::string& binaryPath) override;
     bool DeleteService(TServiceHandle service) override;
     void CloseServiceHandle(TServiceHandle handle) override;
-
-    std::uint32_t LastError() override;
-    void Sleep(std::uint32_t milliseconds) override;
-    std::uint64_t Milliseconds() override;
-
-    bool IsNtFamily() override;
-    bool OpenProcessToken(std::uint32_t access, TTokenHandle& token) override;
-    bool LookupPrivilegeValueA(const std::string& name, TLuid& luid) override;
-    bool AdjustTokenPrivileges(TTokenHandle token, const TLuid& luid,
-                               std::uint32_t attributes) override;
-    void CloseHandle(TTokenHandle token) override;
-    bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) override;
 };

@@ -63,17 +63,13 @@ std::string TWin32System::FormatSystemMessage(std::uint32_t code) {
 }
 
 int TWin32System::CompareTextIgnoreCase(const std::string& a, const std::string& b) {
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+    return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(),
                           static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())) -
            CSTR_EQUAL;
 }
 
 std::uintptr_t TWin32System::CreateNamedMutex(const std::string& name, bool initialOwner) {
     return reinterpret_cast<std::uintptr_t>(CreateMutexA(nullptr, initialOwner, name.c_str()));
-}
-
-std::uint32_t TWin32System::LastError() {
-    return GetLastError();
 }
 
 void TWin32System::CloseMutex(std::uintptr_t mutex) {
@@ -109,4 +105,12 @@ std::vector<std::string> TWin32System::HostAddresses() {
 
 void TWin32System::Sleep(std::uint32_t milliseconds) {
     ::Sleep(milliseconds);
+}
+
+std::uint32_t TWin32System::LastError() {
+    return GetLastError();
+}
+
+std::uint64_t TWin32System::Milliseconds() {
+    return GetTickCount64();
 }

@@ -347,20 +347,62 @@ TEST_F(MainForm, OkOnARunningServiceAsksToRestart) {
 TEST_F(MainForm, AFailedSaveKeepsTheWindowOpenAndAsksNothing) {
     Platform.Registry.WriteErrors["Name"] = 5;
     Start();
-    Gui.ExpectMessage("Failed to set data for 'Name'");
+    Gui.ExpectError("Failed to set data for 'Name'");
     Form->Click("OkButton");
     EXPECT_FALSE(Form->Closed);
 }
 
-TEST_F(MainForm, SecondInstanceIsRefused) {
+TEST_F(MainForm, FailuresAreShownInErrorBoxes) {
+    const std::string log = "D:\\Data\\\\Logs (System)\\VELK Probe Log (1).log";
+    const struct {
+        const char* Case;
+        std::function<void(TWindowFixture&)> Arrange;
+        std::function<void(TWindowFixture&)> Act;
+        std::string Error;
+        bool Closed;
+    } cases[] = {
+        {"a creation step", [](TWindowFixture& t) { t.Platform.System.AddressLookupFails = true; },
+         nullptr, "The requested name is valid, but no data of the requested type was found", true},
+        {"a show step", [](TWindowFixture& t) { t.Scm.Faults["OpenSCManager"] = 5; }, nullptr,
+         "Access is denied", true},
+        {"a handler",
+         [&](TWindowFixture& t) {
+             t.Platform.Files.PutFile(log, "locked");
+             t.Platform.Files.HoldOpen(log, files::ShareNone);
+         },
+         [](TWindowFixture& t) {
+             t.Form->SetActivePage("FilesTabSheet");
+             t.Form->Type("DataPathEdit", "D:\\Data\\");
+             t.Form->Click("OpenLogFileButton");
+         },
+         "Cannot open file \"" + log + "\". System error 32", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TWindowFixture fixture;
+        fixture.Platform.System.Messages[5] = "Access is denied.\r\n";
+        c.Arrange(fixture);
+        fixture.Gui.ExpectError(c.Error);
+        fixture.Start();
+        if (c.Act) c.Act(fixture);
+        EXPECT_EQ(fixture.Form->Closed, c.Closed);
+        fixture.Check();
+    }
+}
+
+TEST_F(MainForm, SecondInstanceIsRefusedAfterShowingItself) {
     for (const std::uint32_t error : {183u, 5u}) {
         TWindowFixture fixture;
+        fixture.Str("Name", "North");
         fixture.Platform.System.MutexResults = {{0, error}, {0, error}};
         fixture.Gui.ExpectMessage("VELK 7 Probe Administration Tool is already running. Please "
                                   "use the existing instance.");
         fixture.Start();
         EXPECT_TRUE(fixture.Form->Closed);
         EXPECT_EQ(fixture.Platform.System.Sleeps, std::vector<std::uint32_t>{5000});
+        // The show steps ran before the loop ended.
+        EXPECT_EQ(fixture.Text("NameEdit"), "North");
+        EXPECT_NE(fixture.Text("VersionMemo"), "Will be filled in Form.Show");
         fixture.Check();
     }
 }

@@ -129,7 +129,7 @@ TEST_F(ServiceCommand, ARemovalWhoseStopFailsRestartsTheComputerOnlyWhenAsked) {
                                            std::string(restart ? "Yes" : "No")),
                   std::string::npos)
             << fixture.Console.Err;
-        const auto& calls = fixture.Platform.ServiceControl.Calls;
+        const auto& calls = fixture.Platform.ComputerRestart.Calls;
         EXPECT_EQ(
             std::any_of(calls.begin(), calls.end(),
                         [](const std::string& call) { return call.rfind("ExitWindows", 0) == 0; }),

@@ -25,12 +25,13 @@ public:
         Gui.Events.clear();
         Gui.Shown.clear();
         Gui.Unexpected.clear();
-        Scm = TFakeServiceControl();
+        Scm.Reset();
+        Platform.ComputerRestart.Calls.clear();
+        Platform.System.Clock = 0;
         Platform.System.Messages[1056] = "An instance of the service is already running.\r\n";
         Platform.System.Messages[1060] =
             "The specified service does not exist as an installed service.\r\n";
         InitCommonStrings();
-        Gui.Clock = [this] { return Scm.Clock; };
         Tool = std::make_unique<TQelAdminTool>(0);
     }
     void TearDown() override {
@@ -194,9 +195,9 @@ TEST_F(AdminTool, RemovalAfterAFailedStopOffersARestart) {
                            restart);
         EXPECT_TRUE(Tool->UninstallProbeService(Display, Name, true));
         const bool exited =
-            std::count_if(Scm.Calls.begin(), Scm.Calls.end(), [](const std::string& call) {
-                return call.rfind("ExitWindows", 0) == 0;
-            }) > 0;
+            std::count_if(
+                Platform.ComputerRestart.Calls.begin(), Platform.ComputerRestart.Calls.end(),
+                [](const std::string& call) { return call.rfind("ExitWindows", 0) == 0; }) > 0;
         EXPECT_EQ(exited, restart);
         ASSERT_FALSE(Gui.Shown.empty());
         EXPECT_EQ(Gui.Shown.back().Caption, "Attention!");

@@ -17,39 +17,39 @@ const std::string Reboot = "ExitWindows 0x00000002 0x00040000";
 TEST_F(TRestartComputerTest, RestartsOnlyWithTheShutdownPrivilegeEnabled) {
     const struct {
         const char* Case;
-        std::function<void(TFakeServiceControl&)> Arrange;
+        std::function<void(TFakeComputerRestart&)> Arrange;
         bool Result;
         std::vector<std::string> Calls;
     } cases[] = {
         {"accepted", [](auto&) {}, true, {OpenToken, Lookup, Adjust, CloseToken, Reboot}},
-        {"not the NT family", [](auto& scm) { scm.NtFamily = false; }, true, {Reboot}},
+        {"not the NT family", [](auto& computer) { computer.NtFamily = false; }, true, {Reboot}},
         {"token refused",
-         [](auto& scm) { scm.Faults["OpenProcessToken"] = 5; },
+         [](auto& computer) { computer.Faults["OpenProcessToken"] = 5; },
          false,
          {OpenToken}},
         {"unknown privilege",
-         [](auto& scm) { scm.Faults["LookupPrivilegeValue"] = 1313; },
+         [](auto& computer) { computer.Faults["LookupPrivilegeValue"] = 1313; },
          false,
          {OpenToken, Lookup, CloseToken}},
         {"adjust failed",
-         [](auto& scm) { scm.Faults["AdjustTokenPrivileges"] = 5; },
+         [](auto& computer) { computer.Faults["AdjustTokenPrivileges"] = 5; },
          false,
          {OpenToken, Lookup, Adjust, CloseToken}},
         {"privilege not held",
-         [](auto& scm) { scm.AdjustLastError = svc::ErrorNotAllAssigned; },
+         [](auto& computer) { computer.AdjustLastError = restart::ErrorNotAllAssigned; },
          false,
          {OpenToken, Lookup, Adjust, CloseToken}},
         {"restart refused",
-         [](auto& scm) { scm.Faults["ExitWindows"] = 1290; },
+         [](auto& computer) { computer.Faults["ExitWindows"] = 1290; },
          false,
          {OpenToken, Lookup, Adjust, CloseToken, Reboot}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         TFakePlatform fake;
-        c.Arrange(fake.ServiceControl);
+        c.Arrange(fake.ComputerRestart);
         EXPECT_EQ(RestartComputer(), c.Result);
-        EXPECT_THAT(fake.ServiceControl.Calls, ElementsAreArray(c.Calls));
-        EXPECT_EQ(fake.ServiceControl.OpenHandles(), 0);
+        EXPECT_THAT(fake.ComputerRestart.Calls, ElementsAreArray(c.Calls));
+        EXPECT_EQ(fake.ComputerRestart.OpenTokens(), 0);
     }
 }

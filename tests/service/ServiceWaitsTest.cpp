@@ -43,12 +43,12 @@ TEST_F(TWaitsTest, StartTimesOutOnlyWhenMoreThan300SecondsHavePassed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.RunningAfter);
-        Scm.Clock = 0;
+        Fake.System.Clock = 0;
         Scm.Services[Name] = {};
         Scm.Services[Name].OnStart = {{0, svc::ServiceStartPending},
                                       {c.RunningAfter, svc::ServiceRunning}};
         EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name); }), c.Error);
-        EXPECT_EQ(Scm.Clock, c.EndsAt);
+        EXPECT_EQ(Fake.System.Clock, c.EndsAt);
     }
 }
 
@@ -56,7 +56,7 @@ TEST_F(TWaitsTest, StartEndsWithoutErrorWhenTheServiceStopsAgain) {
     Scm.Services[Name].OnStart = {{0, svc::ServiceStartPending}, {2500, svc::ServiceStopped}};
     SetRecordingCallback();
     StartServiceAndWait(Name);
-    EXPECT_EQ(Scm.Clock, 2500u);
+    EXPECT_EQ(Fake.System.Clock, 2500u);
     EXPECT_FALSE(IsServiceRunning(Name));
 }
 
@@ -118,13 +118,13 @@ TEST_F(TWaitsTest, StopTimesOutForServicesThatDoNotStop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Scm.Calls.clear();
-        Scm.Clock = 0;
+        Fake.System.Clock = 0;
         Scm.Services[Name] = {};
         Scm.Services[Name].State = c.State;
         Scm.Services[Name].OnStop = c.OnStop;
         EXPECT_EQ(ErrorOf([&] { StopServiceAndWait(Name); }), "Timeout while stopping.");
         EXPECT_EQ(CountCalls("ControlService"), c.Controls);
-        EXPECT_EQ(Scm.Clock, 301000u);
+        EXPECT_EQ(Fake.System.Clock, 301000u);
     }
 }
 
@@ -134,5 +134,5 @@ TEST_F(TWaitsTest, ARefusedStopControlKeepsTheQueriedState) {
     Scm.Faults["ControlService"] = 1061;
     StopServiceAndWait(Name);
     EXPECT_EQ(CountCalls("ControlService"), 3);
-    EXPECT_EQ(Scm.Clock, 4000u);
+    EXPECT_EQ(Fake.System.Clock, 4000u);
 }

@@ -75,6 +75,25 @@ TEST_F(Catalogue, ReadsTheLanguageIdentityAndInfo) {
     EXPECT_EQ(plain.CodepageNumber, 0);
 }
 
+TEST_F(Catalogue, CodePageNumberKeepsTheLow16BitsOfAnyDecimal) {
+    const std::pair<const char*, int> cases[] = {
+        {"1252", 1252},
+        {" 65536 ", 0},
+        {"4294968548", 1252},           // 2^32 + 1252: past 32 bits
+        {"18446744073709552868", 1252}, // 2^64 + 1252: past 64 bits
+        {"-1", 0xFFFF},
+        {"+1252", 1252},
+        {"12x", 0},
+        {"-", 0},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(
+            Load(LanguageFile({}, "", std::string("<codepagenumber>") + text + "</codepagenumber>"))
+                .CodepageNumber,
+            number)
+            << text;
+}
+
 TEST_F(Catalogue, CharsetFollowsTheAnsiCodePage) {
     const std::pair<std::uint32_t, const char*> cases[] = {
         {1251, "windows-1251"}, {874, "windows-874"},   {1258, "windows-1258"},

@@ -170,6 +170,34 @@ TEST(XMLTokenizer, ALineLongerThanTheBufferIsAParserError) {
     EXPECT_EQ(large.RawToken().size(), TXMLTokenizer::BufferLimit + 10);
 }
 
+TEST(XMLTokenizer, AnInputThatExactlyFillsTheBufferIsCutAtItsLastLine) {
+    const std::size_t size = TXMLTokenizer::BufferLimit;
+    // One line that fills the buffer does not fit it.
+    std::string oneLine = "<a>" + std::string(size - 7, 'x') + "</a>";
+    ASSERT_EQ(oneLine.size(), size);
+    TXMLStream stream(oneLine);
+    try {
+        TXMLTokenizer tokenizer(stream);
+        FAIL() << "a line that fills the buffer was accepted";
+    } catch (const EXMLParserError& error) {
+        EXPECT_EQ(error.Message(), "Line too long on line 1");
+    }
+
+    // With line feeds, the cut-off last line is read by the next refill, not lost.
+    std::string lines = "<r>\n";
+    int count = 0;
+    while (lines.size() + 30 < size)
+        lines += "<e>" + std::to_string(count++ % 10) + "</e>\n";
+    lines += "<e>9</e>";
+    lines += std::string(size - lines.size() - 4, ' ') + "</r>";
+    ASSERT_EQ(lines.size(), size);
+    TECXMLParser parser;
+    TXMLStream whole(lines);
+    parser.LoadFromStream(whole);
+    ASSERT_EQ(parser.Root().Count(), count + 1);
+    EXPECT_EQ(parser.Root().Items(count).Text(), "9");
+}
+
 TEST(XMLParser, LoadFromFileRetriesALongLineWithTheWholeFile) {
     TFakePlatform platform;
     platform.Files.PutFile("C:\\long.xml",
@@ -211,6 +239,7 @@ TEST(XMLParser, MissingFileGivesThePlatformError) {
 }
 
 TEST(XMLParser, EventsAndNotifications) {
+    TFakePlatform platform;
     TECXMLParser parser;
     std::vector<std::string> log;
     parser.XMLItemChanged = [&](TECXMLParser&, TXMLItem& item) {
@@ -255,6 +284,7 @@ TEST(XMLParser, AFailedLoadKeepsWhatWasBuiltAndRestoresTheSlot) {
 }
 
 TEST(XMLItem, ChildOperations) {
+    TFakePlatform platform;
     TECXMLParser parser;
     TXMLItem& root = parser.Root();
     root.SetName("r");
@@ -267,6 +297,10 @@ TEST(XMLItem, ChildOperations) {
     EXPECT_EQ(root.IndexOfName("b"), 1);
     EXPECT_EQ(root.IndexOfName("b", 2), 2);
     EXPECT_EQ(root.IndexOfName("x"), -1);
+    // Names compare as the platform's locale does, not as ASCII alone.
+    b.SetName("\xC4rger"); // "Ärger"
+    EXPECT_EQ(root.IndexOfName("\xE4RGER"), 1);
+    b.SetName("B");
     EXPECT_EQ(root.IndexOf(c), 2);
     root.Move(c, 0);
     EXPECT_EQ(Dump(root), "r(b a B)");

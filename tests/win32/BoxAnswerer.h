@@ -27,13 +27,36 @@ public:
         Done = true;
         return Answered;
     }
+    // Whether each answered box showed an icon.
+    std::vector<bool> Icons() const {
+        Done = true;
+        return WithIcon;
+    }
 
 private:
     std::string Caption;
     std::vector<int> Buttons;
     std::vector<std::string> Answered;
+    std::vector<bool> WithIcon;
     mutable std::atomic<bool> Done{false};
     std::thread Thread;
+
+    static bool ShowsIcon(HWND box) {
+        bool found = false;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM result) -> BOOL {
+                char name[16] = {};
+                GetClassNameA(child, name, sizeof name);
+                const LONG style = GetWindowLongA(child, GWL_STYLE);
+                if (lstrcmpiA(name, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+                    IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0)
+                    *reinterpret_cast<bool*>(result) = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
 
     void Run() {
         for (std::size_t next = 0; next < Buttons.size();) {
@@ -42,6 +65,7 @@ private:
                     char text[2048] = {};
                     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
                     Answered.push_back(text);
+                    WithIcon.push_back(ShowsIcon(box));
                     PostMessageA(box, WM_COMMAND, MAKEWPARAM(Buttons[next], BN_CLICKED), 0);
                     // Wait until that box has gone before looking for the next.
                     while (IsWindow(box))

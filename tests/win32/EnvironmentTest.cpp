@@ -81,3 +81,26 @@ TEST_F(RealEnvironment, SystemErrorTextIsTrimmed) {
     EXPECT_NE(text.back(), '\n');
     EXPECT_NE(text.back(), ' ');
 }
+
+TEST_F(RealEnvironment, NamesCompareWithoutCaseInTheSystemsLocale) {
+    const struct {
+        const char* A;
+        const char* B;
+        int Sign;
+    } cases[] = {
+        {"info", "INFO", 0},
+        {"\xC4rger", "\xE4RGER", 0}, // Windows-1252 "Ärger"
+        {"Deutsch", "english", -1},
+        {"\xC4rger", "Zorn", -1}, // the locale sorts "Ä" with "A", not after "Z"
+    };
+    for (const auto& c : cases) {
+        const int result = Real.System.CompareTextIgnoreCase(c.A, c.B);
+        EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.A << " " << c.B;
+    }
+}
+
+TEST_F(RealEnvironment, TheClockMovesWithSleep) {
+    const std::uint64_t before = Real.System.Milliseconds();
+    Real.System.Sleep(50);
+    EXPECT_GE(Real.System.Milliseconds() - before, 40u);
+}

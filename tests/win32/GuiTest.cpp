@@ -23,12 +23,15 @@ TEST(Win32Gui, QuestionBoxCountsOnlyYes) {
     }
 }
 
-TEST(Win32Gui, MessageBoxIsCaptionedWithTheApplicationTitle) {
+TEST(Win32Gui, MessageBoxesAreCaptionedWithTheApplicationTitleAndOnlyErrorsCarryAnIcon) {
     TWin32Gui gui;
     gui.SetApplicationTitle("VELK Probe Test Title");
-    TBoxAnswerer answerer("VELK Probe Test Title", IDOK);
+    TBoxAnswerer answerer("VELK Probe Test Title", {IDOK, IDOK});
     gui.ShowMessage("Plain message");
-    EXPECT_EQ(answerer.Texts(), std::vector<std::string>{"Plain message"});
+    gui.ShowError("Failed to set data for 'Name'");
+    EXPECT_EQ(answerer.Texts(),
+              (std::vector<std::string>{"Plain message", "Failed to set data for 'Name'"}));
+    EXPECT_EQ(answerer.Icons(), (std::vector<bool>{false, true}));
 }
 
 TEST(Win32Gui, ProgressWindowShowsItsTitleAndClosesAndTheTimerTicksOnlyWhilePumping) {
