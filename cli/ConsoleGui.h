@@ -25,6 +25,8 @@ public:
     void SetApplicationTitle(const std::string& title) override { Title = title; }
     std::string ApplicationTitle() const override { return Title; }
     void ShowMessage(const std::string& text) override;
+    // A line like any message: the console has no icons.
+    void ShowError(const std::string& text) override { ShowMessage(text); }
     bool AskQuestion(const std::string& caption, const std::string& text) override;
     std::unique_ptr<IProgressWindow> CreateProgressWindow(TWindowHandle owner,
                                                           const std::string& title, int minimum,
