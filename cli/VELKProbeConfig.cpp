@@ -1,4 +1,5 @@
 // Program entry of VELKProbeConfig: wires the real platform to the command line and runs it.
+#include "ExitCodes.h"
 #include "ProbeConfig.h"
 #include "ProductVersion.h"
 #include "environment/QelGlobals.h"
@@ -19,11 +20,11 @@ int main(int argc, char** argv) {
     try {
         InitGlobals();
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-        return RunProbeConfig(
-            arguments, {console, peers, [] { return GetTickCount64(); }, VELK_PRODUCT_VERSION});
+        return RunProbeConfig(arguments, {console, peers, VELK_PRODUCT_VERSION});
     } catch (const std::exception& error) {
-        // The one error boundary of the program.
+        // The one error boundary of the program: only its start-up can fail here, and without
+        // it the settings cannot be reached either.
         console.Write(IConsole::TStream::Err, std::string(error.what()) + "\n");
-        return 3;
+        return static_cast<int>(TExitCode::Registry);
     }
 }
