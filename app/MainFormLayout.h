@@ -2,5 +2,18 @@
 
 #include "platform/Form.h"
 
+#include <string>
+#include <vector>
+
 // The main window's controls: names, kinds, places, designed captions and limits.
 TFormLayout MainFormLayout();
+
+// The caption of `Control` ("" for the window's title) becomes the translation of
+// "pas.probeadmin.components." followed by `Key`, with `English` as its default.
+struct TCaptionTranslation {
+    std::string Control;
+    std::string Key;
+    std::string English;
+};
+// In table order, the window's title first.
+std::vector<TCaptionTranslation> MainFormCaptionTranslations();

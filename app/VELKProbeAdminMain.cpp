@@ -1,79 +1,32 @@
 #include "VELKProbeAdminMain.h"
 
 #include "LogFile.h"
+#include "MainFormControls.h"
+#include "MainFormLayout.h"
 #include "environment/AboutText.h"
 #include "environment/QelGlobals.h"
 #include "environment/SupportLink.h"
 #include "platform/Platform.h"
 #include "platform/QelError.h"
 #include "service/DorServices.h"
+#include "settings/ProbeDefaults.h"
 #include "settings/ProbeSettingsEdit.h"
 #include "settings/ProbeSettingsText.h"
 #include "translation/DorTranslation.h"
 #include "translation/QelLanguage.h"
 
-#include <array>
 #include <utility>
+
+using namespace mainform;
 
 namespace {
 constexpr std::uint32_t ErrorAccessDenied = 5;
 constexpr std::uint32_t ErrorAlreadyExists = 183;
-constexpr int DefaultPort = 23560;
 const std::string LfCr = "\n\r";
-
-const std::string ProbePage = "ProbeControlTabSheet";
-const std::string FilesPage = "FilesTabSheet";
 
 IGui& Gui() {
     return *Platform().Gui;
 }
-
-// Rows of the caption table: control, key suffix, English default.
-struct TCaptionRow {
-    const char* Control;
-    const char* Key;
-    const char* English;
-};
-constexpr std::array<TCaptionRow, 34> CaptionRows{{
-    {"", "MainForm", "VELK Network Monitor - Probe Administration Tool"},
-    {"OkButton", "OkAction", "Ok"},
-    {"CancelButton", "CancelButton", "Cancel"},
-    {"ProbeControlTabSheet", "ProbeControlTabSheet", "Probe control"},
-    {"ProbeDetailGroupBox", "ProbeDetailGroupBox", "Probe details"},
-    {"NameEdit.EditLabel", "NameEdit.EditLabel", "Name of the probe:"},
-    {"ReconnectTimeEdit.EditLabel", "ReconnectTimeEdit.EditLabel", "Reconnect Time:"},
-    {"ReconnectUnitLabel", "ReconnectUnitLabel", "sec"},
-    {"ServerConnectionGroupBox", "ServerConnectionGroupBox", "Server connection"},
-    {"LocalRadioButton", "LocalRadioButton",
-     "Connect to local core server (via 127.0.0.1 and port specified below)"},
-    {"RemoteRadioButton", "RemoteRadioButton",
-     "Connect to remote core server (via settings specified below)"},
-    {"ServerEdit.EditLabel", "ServerEdit.EditLabel", "Server (IP or DNS name):"},
-    {"PortLabel", "PortLabel", "Port:"},
-    {"ProbeGIDEdit.EditLabel", "ProbeGIDEdit.EditLabel", "Probe GID:"},
-    {"ProbeGIDButton", "ProbeGIDButton", "Edit GID..."},
-    {"PasswordEdit.EditLabel", "PasswordEdit.EditLabel", "Access key:"},
-    {"Password2Edit.EditLabel", "Password2Edit.EditLabel", "Confirm Access Key:"},
-    {"OutgoingIPGroupBox", "OutgoingIPGroupBox", "Outgoing IP for monitoring requests"},
-    {"LanguageGroupBox", "LanguageGroupBox", "Probe Administration Tool Language"},
-    {"ServiceTabSheet", "ServiceTabSheet", "Service Control"},
-    {"ProbeServiceGroupBox", "ProbeServiceGroupBox", "VELK Probe Service"},
-    {"InstallButton", "InstallAction", "Install"},
-    {"UninstallButton", "UninstallAction", "Uninstall"},
-    {"StopButton", "StopAction", "Stop"},
-    {"StartButton", "StartAction", "Start"},
-    {"NotFoundLabel", "NotFoundLabel",
-     "The VELK Probe Sevice (VELKProbeService.exe) could not be found! Please re-run the "
-     "installation program."},
-    {"FilesTabSheet", "FilesTabSheet", "Files / Directories"},
-    {"PathGroupBox", "PathGroupBox", "Path for probe data storage:"},
-    {"DataPathEdit.EditLabel", "DataPathEdit.EditLabel", "Path:"},
-    {"LogGroupBox", "LogGroupBox", "Log"},
-    {"OpenLogFileButton", "OpenLogFileButton", "Open Log File..."},
-    {"OpenLogDirButton", "OpenLogDirButton", "Open Log Directory..."},
-    {"AboutTabSheet", "AboutTabSheet", "About"},
-    {"OpenTicketButton", "OpenTicketButton", "Open Support Ticket (opens browser window)..."},
-}};
 } // namespace
 
 template <typename Handler> void TMainForm::Guarded(Handler handler) {
@@ -130,35 +83,35 @@ void TMainForm::FormCreate() {
     ServiceDisplayName = "VELK 7 Probe Service";
     ServiceExePath = ProgramDir + "VELK Probe.exe";
 
-    Form.ClearItems("LocalIPComboBox");
-    Form.AddItem("LocalIPComboBox", Tool->AutoAddressText);
+    Form.ClearItems(LocalIPComboBox);
+    Form.AddItem(LocalIPComboBox, Tool->AutoAddressText);
     for (const std::string& address : system.HostAddresses())
-        Form.AddItem("LocalIPComboBox", address);
-    const auto addresses = Form.Items("LocalIPComboBox");
+        Form.AddItem(LocalIPComboBox, address);
+    const auto addresses = Form.Items(LocalIPComboBox);
     FirstLocalAddress = addresses.size() >= 2 ? addresses[1]
                                               : Translate("pas.probeadmin.nolocalip",
                                                           "No local IP address available");
 
     CloseMessageId = system.RegisterMessage("VELK7PROBEADMIN");
     ServiceExeFound = Platform().Files->FileExists(ServiceExePath);
-    Form.SetText("DataPathEdit", DefaultDataDir());
+    Form.SetText(DataPathEdit, DefaultDataDir());
     Bind();
 }
 
 void TMainForm::Bind() {
-    Form.OnClick("OkButton", [this] { Guarded([this] { OkActionExecute(); }); });
-    Form.OnClick("CancelButton", [this] { CancelButtonClick(); });
-    Form.OnClick("LocalRadioButton", [this] { LocalRadioButtonClick(); });
-    Form.OnClick("RemoteRadioButton", [this] { RemoteRadioButtonClick(); });
-    Form.OnClick("ProbeGIDButton", [this] { ProbeGIDButtonClick(); });
-    Form.OnClick("InstallButton", [this] { Guarded([this] { InstallActionExecute(); }); });
-    Form.OnClick("UninstallButton", [this] { Guarded([this] { UninstallActionExecute(); }); });
-    Form.OnClick("StartButton", [this] { Guarded([this] { StartActionExecute(); }); });
-    Form.OnClick("StopButton", [this] { Guarded([this] { StopActionExecute(); }); });
-    Form.OnClick("Button10", [this] { Guarded([this] { Button10Click(); }); });
-    Form.OnClick("OpenLogFileButton", [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
-    Form.OnClick("OpenLogDirButton", [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
-    Form.OnClick("OpenTicketButton", [this] { OpenTicketButtonClick(); });
+    Form.OnClick(OkButton, [this] { Guarded([this] { OkActionExecute(); }); });
+    Form.OnClick(CancelButton, [this] { CancelButtonClick(); });
+    Form.OnClick(LocalRadioButton, [this] { LocalRadioButtonClick(); });
+    Form.OnClick(RemoteRadioButton, [this] { RemoteRadioButtonClick(); });
+    Form.OnClick(ProbeGIDButton, [this] { ProbeGIDButtonClick(); });
+    Form.OnClick(InstallButton, [this] { Guarded([this] { InstallActionExecute(); }); });
+    Form.OnClick(UninstallButton, [this] { Guarded([this] { UninstallActionExecute(); }); });
+    Form.OnClick(StartButton, [this] { Guarded([this] { StartActionExecute(); }); });
+    Form.OnClick(StopButton, [this] { Guarded([this] { StopActionExecute(); }); });
+    Form.OnClick(Button10, [this] { Guarded([this] { Button10Click(); }); });
+    Form.OnClick(OpenLogFileButton, [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
+    Form.OnClick(OpenLogDirButton, [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
+    Form.OnClick(OpenTicketButton, [this] { OpenTicketButtonClick(); });
     Form.OnIdle([this] { ActionList1Update(); });
     Form.OnMessage(CloseMessageId, [this] { CancelButtonClick(); });
     // A running service wait holds the window's one progress display and the thread's stack.
@@ -181,55 +134,55 @@ void TMainForm::Run() {
 }
 
 void TMainForm::TranslateCaptions() {
-    for (const TCaptionRow& row : CaptionRows)
-        Form.SetCaption(row.Control, Translate(std::string("pas.probeadmin.components.") + row.Key,
-                                               row.English));
+    for (const TCaptionTranslation& row : MainFormCaptionTranslations())
+        Form.SetCaption(row.Control,
+                        Translate("pas.probeadmin.components." + row.Key, row.English));
 }
 
 void TMainForm::FormShow() {
-    Form.SetText("VersionMemo", AboutText());
+    Form.SetText(VersionMemo, AboutText());
     ServiceInstalled = ServiceExists(ServiceName);
     if (ServiceInstalled) ServiceRunning = IsServiceRunning(ServiceName);
-    Form.SetText("ProbeGIDEdit", Settings->GId);
+    Form.SetText(ProbeGIDEdit, Settings->GId);
     AccessKeyPlaceholder = std::to_string(Settings->PasswordHash);
 
     std::string server = Settings->Server;
     std::string port = Settings->ServerPort;
     SplitAtLastColon(Settings->Server, server, port);
-    Form.SetText("ServerEdit", server);
-    Form.SetValue("PortEdit", IntegerOr(port, DefaultPort));
+    Form.SetText(ServerEdit, server);
+    Form.SetValue(PortEdit, IntegerOr(port, DefaultServerPort));
 
-    Form.SetText("NameEdit", Settings->Name.empty() ? RemoteDefaultName() : Settings->Name);
-    if (!Settings->IsLocalProbe) Form.SetChecked("RemoteRadioButton", true);
-    Form.SetText("PasswordEdit", AccessKeyPlaceholder);
+    Form.SetText(NameEdit, Settings->Name.empty() ? RemoteDefaultName() : Settings->Name);
+    if (!Settings->IsLocalProbe) Form.SetChecked(RemoteRadioButton, true);
+    Form.SetText(PasswordEdit, AccessKeyPlaceholder);
 
     int localIp = 0;
-    const auto addresses = Form.Items("LocalIPComboBox");
+    const auto addresses = Form.Items(LocalIPComboBox);
     for (std::size_t i = 0; i < addresses.size(); ++i)
         if (addresses[i] == Settings->LocalIP) {
             localIp = static_cast<int>(i);
             break;
         }
-    Form.SetItemIndex("LocalIPComboBox", localIp);
+    Form.SetItemIndex(LocalIPComboBox, localIp);
 
     if (!Settings->DataPath.empty())
-        Form.SetText("DataPathEdit", IncludeTrailingBackslash(Settings->DataPath));
-    Form.SetText("ReconnectTimeEdit", std::to_string(Settings->ReconnectTime));
-    Form.SetActivePage(ProbePage);
+        Form.SetText(DataPathEdit, IncludeTrailingBackslash(Settings->DataPath));
+    Form.SetText(ReconnectTimeEdit, std::to_string(Settings->ReconnectTime));
+    Form.SetActivePage(ProbeControlTabSheet);
     FillLanguageComboBox();
 }
 
 void TMainForm::FillLanguageComboBox() {
     // The items follow the list's order, so a list entry's index is its item's index.
     const TQelLanguageFileList& files = Tool->LanguageFiles;
-    Form.ClearItems("LanguageComboBox");
+    Form.ClearItems(LanguageComboBox);
     for (std::size_t i = 0; i < files.Count(); ++i)
-        Form.AddItem("LanguageComboBox", files.Name(i));
-    if (files.Count() == 0) Form.AddItem("LanguageComboBox", "English");
+        Form.AddItem(LanguageComboBox, files.Name(i));
+    if (files.Count() == 0) Form.AddItem(LanguageComboBox, "English");
     int selected = -1;
     for (std::size_t i = 0; i < files.Count() && selected < 0; ++i)
         if (files.File(i).FileName == Settings->LanguageFile) selected = static_cast<int>(i);
-    Form.SetItemIndex("LanguageComboBox", selected);
+    Form.SetItemIndex(LanguageComboBox, selected);
 }
 
 void TMainForm::FormDestroy() {
@@ -254,18 +207,18 @@ std::string TMainForm::RemoteDefaultName() const {
 }
 
 void TMainForm::LocalRadioButtonClick() {
-    if (Form.Text("NameEdit") == RemoteDefaultName())
-        Form.SetText("NameEdit", Tool->LocalProbeDefaultName);
+    if (Form.Text(NameEdit) == RemoteDefaultName())
+        Form.SetText(NameEdit, Tool->LocalProbeDefaultName);
 }
 
 void TMainForm::RemoteRadioButtonClick() {
-    if (Form.Text("ServerEdit") == "127.0.0.1") {
-        Form.SetEnabled("ServerEdit", true);
-        Form.SetText("ServerEdit", "");
-        Form.SetFocus("ServerEdit");
+    if (Form.Text(ServerEdit) == LocalServerAddress) {
+        Form.SetEnabled(ServerEdit, true);
+        Form.SetText(ServerEdit, "");
+        Form.SetFocus(ServerEdit);
     }
-    if (Form.Text("NameEdit") == Tool->LocalProbeDefaultName)
-        Form.SetText("NameEdit", RemoteDefaultName());
+    if (Form.Text(NameEdit) == Tool->LocalProbeDefaultName)
+        Form.SetText(NameEdit, RemoteDefaultName());
 }
 
 void TMainForm::ProbeGIDButtonClick() {
@@ -281,8 +234,7 @@ void TMainForm::ProbeGIDButtonClick() {
         Translate("pas.probeadmin.changegid3",
                   "In this case you have to copy the GID from the old probe to the new probe.") +
         LfCr + LfCr + Translate("pas.probeadmin.changegid4", "Do you really want to edit the GID?");
-    if (Gui().AskQuestion(CommonStrings.Attention, warning))
-        Form.SetReadOnly("ProbeGIDEdit", false);
+    if (Gui().AskQuestion(CommonStrings.Attention, warning)) Form.SetReadOnly(ProbeGIDEdit, false);
 }
 
 void TMainForm::InstallActionExecute() {
@@ -312,17 +264,17 @@ void TMainForm::StopActionExecute() {
 
 void TMainForm::ActionList1Update() {
     if (!Tool) return; // creation stopped early
-    const bool remote = Form.Checked("RemoteRadioButton");
+    const bool remote = Form.Checked(RemoteRadioButton);
     // While a wait runs, no second service operation may start.
     const bool idle = !Tool->Busy();
-    Form.SetEnabled("UninstallButton", idle && ServiceInstalled);
-    Form.SetEnabled("InstallButton", idle && !ServiceInstalled);
-    Form.SetEnabled("StartButton", idle && ServiceInstalled && !ServiceRunning);
-    Form.SetEnabled("StopButton", idle && ServiceRunning);
-    Form.SetVisible("NotFoundLabel", !ServiceExeFound);
-    Form.SetEnabled("ServerEdit", remote);
-    Form.SetEnabled("PasswordEdit", remote);
-    Form.SetEnabled("Password2Edit", remote && Form.Text("PasswordEdit") != AccessKeyPlaceholder);
+    Form.SetEnabled(UninstallButton, idle && ServiceInstalled);
+    Form.SetEnabled(InstallButton, idle && !ServiceInstalled);
+    Form.SetEnabled(StartButton, idle && ServiceInstalled && !ServiceRunning);
+    Form.SetEnabled(StopButton, idle && ServiceRunning);
+    Form.SetVisible(NotFoundLabel, !ServiceExeFound);
+    Form.SetEnabled(ServerEdit, remote);
+    Form.SetEnabled(PasswordEdit, remote);
+    Form.SetEnabled(Password2Edit, remote && Form.Text(PasswordEdit) != AccessKeyPlaceholder);
 }
 
 void TMainForm::StopCheck(const std::string& key, const std::string& english,
@@ -339,20 +291,20 @@ void TMainForm::StopCheck(const std::string& key, const std::string& english,
 void TMainForm::OkActionExecute() {
     if (Tool->Busy()) return;
     TProbeEdit edit;
-    const std::string accessKey = Form.Text("PasswordEdit");
+    const std::string accessKey = Form.Text(PasswordEdit);
     if (accessKey != AccessKeyPlaceholder) edit.AccessKey = accessKey;
-    edit.AccessKeyConfirmation = Form.Text("Password2Edit");
-    edit.GId = Form.Text("ProbeGIDEdit");
-    edit.GIdEditable = !Form.ReadOnly("ProbeGIDEdit");
-    edit.IsLocalProbe = Form.Checked("LocalRadioButton");
-    edit.Server = Form.Text("ServerEdit");
-    edit.ServerPort = std::to_string(Form.Value("PortEdit"));
-    const int address = Form.ItemIndex("LocalIPComboBox");
-    edit.LocalIP = address <= 0 ? "0.0.0.0" : Form.Text("LocalIPComboBox");
-    edit.Name = Form.Text("NameEdit");
-    edit.DataPath = Form.Text("DataPathEdit");
-    edit.ReconnectTime = Form.Text("ReconnectTimeEdit");
-    const std::string language = Form.Text("LanguageComboBox");
+    edit.AccessKeyConfirmation = Form.Text(Password2Edit);
+    edit.GId = Form.Text(ProbeGIDEdit);
+    edit.GIdEditable = !Form.ReadOnly(ProbeGIDEdit);
+    edit.IsLocalProbe = Form.Checked(LocalRadioButton);
+    edit.Server = Form.Text(ServerEdit);
+    edit.ServerPort = std::to_string(Form.Value(PortEdit));
+    const int address = Form.ItemIndex(LocalIPComboBox);
+    edit.LocalIP = address <= 0 ? AutomaticLocalIP : Form.Text(LocalIPComboBox);
+    edit.Name = Form.Text(NameEdit);
+    edit.DataPath = Form.Text(DataPathEdit);
+    edit.ReconnectTime = Form.Text(ReconnectTimeEdit);
+    const std::string language = Form.Text(LanguageComboBox);
     for (std::size_t i = 0; i < Tool->LanguageFiles.Count(); ++i)
         if (Tool->LanguageFiles.Name(i) == language) {
             edit.LanguageFile = Tool->LanguageFiles.File(i).FileName;
@@ -362,14 +314,14 @@ void TMainForm::OkActionExecute() {
         // Each refused field has its page and control; the access key is shown selected.
         struct TFocus {
             TProbeField Field;
-            const std::string& Page;
+            const char* Page;
             const char* Control;
         };
-        const TFocus focuses[] = {{TProbeField::AccessKey, ProbePage, "PasswordEdit"},
-                                  {TProbeField::GId, ProbePage, "ProbeGIDEdit"},
-                                  {TProbeField::Server, ProbePage, "ServerEdit"},
-                                  {TProbeField::Name, ProbePage, "NameEdit"},
-                                  {TProbeField::DataPath, FilesPage, "DataPathEdit"}};
+        const TFocus focuses[] = {{TProbeField::AccessKey, ProbeControlTabSheet, PasswordEdit},
+                                  {TProbeField::GId, ProbeControlTabSheet, ProbeGIDEdit},
+                                  {TProbeField::Server, ProbeControlTabSheet, ServerEdit},
+                                  {TProbeField::Name, ProbeControlTabSheet, NameEdit},
+                                  {TProbeField::DataPath, FilesTabSheet, DataPathEdit}};
         for (const TFocus& focus : focuses)
             if (focus.Field == refused->Field)
                 StopCheck(refused->Key, refused->English, focus.Page, focus.Control,
@@ -401,16 +353,16 @@ void TMainForm::OkActionExecute() {
 }
 
 void TMainForm::Button10Click() {
-    const std::string text = Form.Text("DataPathEdit");
+    const std::string text = Form.Text(DataPathEdit);
     std::string chosen;
     if (Form.BrowseForFolder(text, chosen))
-        Form.SetText("DataPathEdit", IncludeTrailingBackslash(chosen));
+        Form.SetText(DataPathEdit, IncludeTrailingBackslash(chosen));
 }
 
 void TMainForm::OpenLogFileButtonClick() {
-    const std::string fileName = ProbeLogFileName(Form.Text("DataPathEdit"));
+    const std::string fileName = ProbeLogFileName(Form.Text(DataPathEdit));
     if (Platform().Files->FileExists(fileName)) {
-        Form.SetText("LogMemo", ReadProbeLog(fileName));
+        Form.SetText(LogMemo, ReadProbeLog(fileName));
         return;
     }
     Gui().ShowMessage(SafeFormat(
@@ -419,7 +371,7 @@ void TMainForm::OpenLogFileButtonClick() {
 
 void TMainForm::OpenLogDirButtonClick() {
     constexpr int ShowNormal = 1;
-    const std::string folder = IncludeTrailingBackslash(Form.Text("DataPathEdit"));
+    const std::string folder = IncludeTrailingBackslash(Form.Text(DataPathEdit));
     if (Platform().Shell->Execute(Form.Handle(), "explore", folder, ShowNormal) <= 32)
         Gui().ShowMessage(Translate("pas.probeadmin.foldernameinvalid", "Folder name invalid"));
 }

@@ -1,4 +1,5 @@
 #include "SettingsChange.h"
+#include "settings/ProbeDefaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -123,8 +124,8 @@ std::optional<std::string> ParseSetting(const std::string& name, const std::stri
         return once(change.Server, host);
     }
     if (name == "outgoing-ip") {
-        if (Lower(value) == "auto" || value == "0.0.0.0")
-            return once(change.OutgoingIp, std::string("0.0.0.0"));
+        if (Lower(value) == "auto" || value == AutomaticLocalIP)
+            return once(change.OutgoingIp, std::string(AutomaticLocalIP));
         if (!IsIpv4(value)) return Tr(text::BadAddress);
         return once(change.OutgoingIp, value);
     }

@@ -1,10 +1,11 @@
 #include "SettingsFile.h"
 
 #include "ConfigTexts.h"
+#include "settings/ProbeDefaults.h"
 
 namespace {
 std::string OutgoingIpOf(const TQelOptionsProbe& settings) {
-    return settings.LocalIP == "0.0.0.0" ? "auto" : settings.LocalIP;
+    return settings.LocalIP == AutomaticLocalIP ? "auto" : settings.LocalIP;
 }
 
 // The members both forms share, in the order of set's names.

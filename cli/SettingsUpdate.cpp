@@ -5,6 +5,7 @@
 #include "platform/RegistryAccess.h"
 #include "platform/SystemErrorText.h"
 #include "service/DataPathRule.h"
+#include "settings/ProbeDefaults.h"
 #include "settings/ProbeSettingsEdit.h"
 #include "translation/DorTranslation.h"
 
@@ -53,7 +54,7 @@ std::vector<std::pair<std::string, std::string>> NamedValues(const TQelOptionsPr
 }
 
 std::optional<TUpdateOutcome> CheckOutgoingIp(const std::string& address) {
-    if (address == "0.0.0.0") return std::nullopt;
+    if (address == AutomaticLocalIP) return std::nullopt;
     std::vector<std::string> addresses;
     try {
         addresses = Platform().System->HostAddresses();

@@ -13,7 +13,7 @@ enum class TControlKind {
     GroupBox,
     Label,
     Button,
-    Edit,        // one-line text field; its label, if any, is the control "<name>.EditLabel"
+    Edit,        // one-line text field with a label of its own, the control EditLabel(name)
     SpinEdit,    // whole numbers within Minimum..Maximum
     RadioButton, // radio buttons of one group box exclude each other
     ComboBox,    // drop-down list without typing
@@ -33,6 +33,11 @@ inline constexpr unsigned WordWrap = 256;
 inline constexpr unsigned TabStop = 512;
 } // namespace ctl
 
+// The name of an edit's label.
+inline std::string EditLabel(const std::string& edit) {
+    return edit + ".EditLabel";
+}
+
 // One control of a window: its name, kind, place and designed state. Controls are created in
 // the order of the table, which is also the keyboard order.
 struct TControlLayout {
@@ -42,8 +47,9 @@ struct TControlLayout {
     int Left, Top, Width, Height;
     std::string Caption; // designed caption, label text or content
     unsigned Flags = 0;
-    int Minimum = 0, Maximum = 0; // spin fields
-    std::string EditLabel;        // edits: the label above the field
+    // Spin fields: the limits, when Minimum < Maximum; a row that leaves both at 0 sets none.
+    int Minimum = 0, Maximum = 0;
+    std::string EditLabel; // edits: the label above the field
 };
 
 struct TFormLayout {
@@ -57,43 +63,71 @@ struct TFormLayout {
     int BannerHeight = 0;
 };
 
-// A dialog window whose controls the portable code reaches by name.
+// A dialog window whose controls the portable code reaches by name. The real window and the
+// headless one of the tests keep the same rules:
+//
+// - A name that the table does not hold, or a control of a kind that the method does not take
+//   (each method lists its kinds), raises EQelError naming the control.
+// - A control is shown when it, its group box and its page are visible and its page is the
+//   active one. Only a shown and enabled control can be clicked (a click on another does
+//   nothing) or take the focus. The focus leaves a control that is disabled or stops being
+//   shown; then no control has it.
+// - Enabled and visible are each control's own state: hiding a group box or a page hides its
+//   controls too, disabling a group box does not disable them. An edit's label follows the edit:
+//   enabling, disabling, showing or hiding the edit does the same to its label.
+// - Events (a click, a key, a message) run their handler; then the window handles what the
+//   handler asked for, such as a close, and then runs the idle update if it is still open.
+// - Close asks the close query, as the title bar's close button does, once the current event
+//   has been handled; a false answer keeps the window open. A closed window has no handle (0)
+//   and no controls: every call on a control raises, and it cannot be run again.
 class IForm {
 public:
     virtual ~IForm() = default;
 
     virtual TWindowHandle Handle() const = 0;
 
-    // Caption of a control, a label ("<edit>.EditLabel"), a page, or of the window ("").
+    // The window's ("") title, or the caption of a page, group box, label (an edit's too),
+    // button or radio button.
     virtual void SetCaption(const std::string& control, const std::string& caption) = 0;
     virtual std::string Caption(const std::string& control) const = 0;
-    // Text of an edit, memo or spin field; for a drop-down the selected item's text.
+    // Edits, spin fields, memos and drop-downs. A memo keeps every line break as CR LF, however
+    // it was given. A drop-down selects its first item equal to the text, or none when no item
+    // is, and reads as its selected item, or "" when none is selected.
     virtual void SetText(const std::string& control, const std::string& text) = 0;
     virtual std::string Text(const std::string& control) const = 0;
+    // Every control but a page.
     virtual void SetEnabled(const std::string& control, bool enabled) = 0;
     virtual bool Enabled(const std::string& control) const = 0;
+    // Every control but a page: its own visibility, whatever its page and group box.
     virtual void SetVisible(const std::string& control, bool visible) = 0;
     virtual bool Visible(const std::string& control) const = 0;
-    // Checking a radio button unchecks the others of its group and runs its click handler, as
-    // a click does; checking the checked one runs nothing.
+    // Radio buttons. Checking one unchecks the others of its group and runs its click handler, as
+    // a click does; checking the checked one runs nothing. Unchecking runs nothing.
     virtual void SetChecked(const std::string& control, bool checked) = 0;
     virtual bool Checked(const std::string& control) const = 0;
-    // Read-only edits have the grey of buttons; editable ones the window colour.
+    // Edits, spin fields and memos. Read-only edits have the grey of buttons; editable ones the
+    // window colour. A memo starts read-only.
     virtual void SetReadOnly(const std::string& control, bool readOnly) = 0;
     virtual bool ReadOnly(const std::string& control) const = 0;
-    // Spin fields: a text that is not a whole number reads as 0.
+    // Spin fields. The field's text may hold anything typed; its value is the whole number that
+    // the text holds, or 0 when it holds none, brought within the field's limits (within those
+    // of int for a field without limits). Setting a value brings it within the limits too.
     virtual int Value(const std::string& control) const = 0;
     virtual void SetValue(const std::string& control, int value) = 0;
 
-    // Drop-downs.
+    // Drop-downs. Items keep the order in which they were added.
     virtual void ClearItems(const std::string& control) = 0;
     virtual void AddItem(const std::string& control, const std::string& item) = 0;
     virtual std::vector<std::string> Items(const std::string& control) const = 0;
-    virtual void SetItemIndex(const std::string& control, int index) = 0; // -1: none
-    virtual int ItemIndex(const std::string& control) const = 0;
+    virtual void SetItemIndex(const std::string& control, int index) = 0; // none outside 0..n-1
+    virtual int ItemIndex(const std::string& control) const = 0;          // -1: none
 
+    // Edits, spin fields, memos, drop-downs, buttons and radio buttons. A control that cannot
+    // take the focus (disabled or not shown) does not get it: the focus stays where it was.
     virtual void SetFocus(const std::string& control) = 0;
+    // Edits, spin fields and memos: selects the whole text.
     virtual void SelectAll(const std::string& control) = 0;
+    // The control that has the focus, or "" for none.
     virtual std::string Focused() const = 0;
     virtual void SetActivePage(const std::string& page) = 0;
     virtual std::string ActivePage() const = 0;
@@ -108,7 +142,9 @@ public:
     // The folder dialog: preselects and shows as prompt `initial`; false when cancelled.
     virtual bool BrowseForFolder(const std::string& initial, std::string& chosen) = 0;
 
-    // Shows the window, runs `onShow` once, and processes events until the window is closed.
+    // Shows the window with the focus on its first control in keyboard order that can take it
+    // (of a group of radio buttons, the checked one), runs `onShow` once, and processes events
+    // until the window is closed.
     virtual void Run(std::function<void()> onShow) = 0;
     virtual void Close() = 0;
 };

@@ -1,11 +1,8 @@
 #include "ProbeSettingsEdit.h"
 
+#include "ProbeDefaults.h"
 #include "ProbeSettingsText.h"
 #include "environment/QelGlobals.h"
-
-namespace {
-constexpr int DefaultReconnectTime = 300;
-}
 
 std::optional<TProbeCheck> ApplyProbeEdit(const TProbeEdit& edit, TQelOptionsProbe& settings,
                                           const TDataPathDecision& adoptDataPath) {
@@ -17,7 +14,8 @@ std::optional<TProbeCheck> ApplyProbeEdit(const TProbeEdit& edit, TQelOptionsPro
     settings.SetGId(edit.GId);
     if (!edit.IsLocalProbe) {
         if (edit.Server.empty()) return probecheck::EmptyServer;
-        if (edit.Server.find("127.0.0.1") != std::string::npos) return probecheck::LoopbackServer;
+        if (edit.Server.find(LocalServerAddress) != std::string::npos)
+            return probecheck::LoopbackServer;
     }
     settings.SetServer(edit.Server);
     settings.SetServerPort(edit.ServerPort);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProbeDefaults.h"
 #include "QelOptionsProbe.h"
 
 #include <array>
@@ -55,8 +56,8 @@ struct TProbeEdit {
     // Kept in local mode too, where it is not checked.
     std::string Server;
     std::string ServerPort;
-    // "0.0.0.0" for the automatic choice.
-    std::string LocalIP = "0.0.0.0";
+    // AutomaticLocalIP for the automatic choice.
+    std::string LocalIP = AutomaticLocalIP;
     std::string Name;
     std::string DataPath;
     // Not a whole number: 300.

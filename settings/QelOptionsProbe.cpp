@@ -8,9 +8,6 @@
 #include "platform/SystemErrorText.h"
 
 namespace {
-constexpr int DefaultServerPort = 23560;
-const std::string LocalServer = "127.0.0.1";
-
 // Reads the values of one open key, raising the store's errors for bad values.
 class TValueReader {
 public:
@@ -56,20 +53,20 @@ void TQelOptionsProbe::Load() {
             if (values.Has("Id")) Id = static_cast<std::int32_t>(values.Dword("Id"));
             if (values.Has("GId")) GId = values.String("GId");
             if (values.Has("LocalIP")) LocalIP = values.String("LocalIP");
-            if (TrimText(LocalIP) == LocalServer) LocalIP = "0.0.0.0";
+            if (TrimText(LocalIP) == LocalServerAddress) LocalIP = AutomaticLocalIP;
             if (values.Has("Server")) Server = values.String("Server");
             ServerPort = values.Has("ServerPort") ? values.String("ServerPort") : std::string();
             LanguageFile =
                 values.Has("LanguageFile") ? values.String("LanguageFile") : "English.lng";
             if (values.Has("IsLocalProbe")) {
                 IsLocalProbe = values.Dword("IsLocalProbe") != 0;
-            } else if (Server.find(LocalServer) != std::string::npos ||
-                       LocalIP.find(LocalServer) != std::string::npos) {
+            } else if (Server.find(LocalServerAddress) != std::string::npos ||
+                       LocalIP.find(LocalServerAddress) != std::string::npos) {
                 // Older versions kept the port inside the server text.
                 IsLocalProbe = true;
                 std::string host, port;
                 SplitAtLastColon(Server, host, port);
-                Server = LocalServer;
+                Server = LocalServerAddress;
                 ServerPort = IntegerTextOr(port, DefaultServerPort);
             } else {
                 IsLocalProbe = false;
@@ -78,7 +75,7 @@ void TQelOptionsProbe::Load() {
             if (values.Has("Password")) PasswordHash = values.Dword("Password");
             ReconnectTime = values.Has("ReconnectTime")
                                 ? static_cast<std::int32_t>(values.Dword("ReconnectTime"))
-                                : 300;
+                                : DefaultReconnectTime;
             DataPath = values.Has("Temppath") ? IncludeTrailingBackslash(values.String("Temppath"))
                                               : DefaultDataDir();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProbeDefaults.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,14 +15,14 @@ class TQelOptionsProbe {
 public:
     std::int32_t Id = -1;
     std::uint32_t PasswordHash = 0;
-    std::string Server = "127.0.0.1";
-    std::string LocalIP = "0.0.0.0";
+    std::string Server = LocalServerAddress;
+    std::string LocalIP = AutomaticLocalIP;
     std::string Name;
     std::string DataPath;
-    std::int32_t ReconnectTime = 300;
+    std::int32_t ReconnectTime = DefaultReconnectTime;
     std::string GId = "-1";
     bool IsLocalProbe = true;
-    std::string ServerPort = "23560";
+    std::string ServerPort = std::to_string(DefaultServerPort);
     std::string LanguageFile;
 
     TQelOptionsProbe();

@@ -1,71 +1,140 @@
 #include "HeadlessForm.h"
 
+#include "platform/FormRules.h"
 #include "platform/QelError.h"
 
-#include <charconv>
+#include <utility>
 
 THeadlessForm::THeadlessForm(const TFormLayout& layout)
     : FormLayout(layout), FormCaption(layout.Caption) {
     for (const TControlLayout& control : layout.Controls) {
+        if (Controls.count(control.Name))
+            throw EQelError("The control " + control.Name + " is made twice.");
+        if (!control.Parent.empty()) {
+            const auto parent = Controls.find(control.Parent);
+            if (parent == Controls.end()) RaiseNoSuchControl(control.Parent);
+            if (parent->second.Kind != TControlKind::Page &&
+                parent->second.Kind != TControlKind::GroupBox)
+                throw EQelError("The control " + control.Name + " lies in " + control.Parent +
+                                ", which is neither a page nor a group box.");
+        }
         TState state;
         state.Kind = control.Kind;
         state.Parent = control.Parent;
         state.Enabled = !(control.Flags & ctl::Disabled);
         state.Visible = !(control.Flags & ctl::Hidden);
-        state.Checked = control.Flags & ctl::Checked;
-        state.ReadOnly = control.Flags & ctl::ReadOnly;
+        state.Checked = control.Kind == TControlKind::RadioButton && (control.Flags & ctl::Checked);
+        state.ReadOnly = control.Kind == TControlKind::Memo || (control.Flags & ctl::ReadOnly);
         state.Minimum = control.Minimum;
         state.Maximum = control.Maximum;
-        if (control.Kind == TControlKind::Edit || control.Kind == TControlKind::Memo ||
-            control.Kind == TControlKind::SpinEdit)
-            state.Text = control.Caption;
+        if (IsKind(control.Kind, kinds::Texted))
+            state.Text =
+                control.Kind == TControlKind::Memo ? MemoText(control.Caption) : control.Caption;
         else
             state.Caption = control.Caption;
-        if (!control.EditLabel.empty()) Labels[control.Name + ".EditLabel"] = control.EditLabel;
         if (control.Kind == TControlKind::Page && Page.empty()) Page = control.Name;
+        if (control.Kind == TControlKind::Edit) {
+            TState label;
+            label.Kind = TControlKind::Label;
+            label.Parent = control.Parent;
+            label.Caption = control.EditLabel;
+            label.Enabled = state.Enabled;
+            label.Visible = state.Visible;
+            state.Label = EditLabel(control.Name);
+            Controls[state.Label] = label;
+        }
         Controls[control.Name] = state;
+        KeyboardOrder.push_back(control.Name);
     }
 }
 
 THeadlessForm::TState& THeadlessForm::At(const std::string& control) {
-    const auto found = Controls.find(control);
-    if (found == Controls.end()) throw EQelError("No control named '" + control + "'");
-    return found->second;
+    return const_cast<TState&>(std::as_const(*this).At(control));
 }
 
 const THeadlessForm::TState& THeadlessForm::At(const std::string& control) const {
+    if (Closed) RaiseWindowClosed(control);
     const auto found = Controls.find(control);
-    if (found == Controls.end()) throw EQelError("No control named '" + control + "'");
+    if (found == Controls.end()) RaiseNoSuchControl(control);
     return found->second;
+}
+
+bool THeadlessForm::IsShown(const std::string& control) const {
+    for (std::string at = control; !at.empty();) {
+        const TState& state = At(at);
+        if (!state.Visible) return false;
+        if (state.Kind == TControlKind::Page && at != Page) return false;
+        at = state.Parent;
+    }
+    return true;
+}
+
+bool THeadlessForm::CanFocus(const std::string& control) const {
+    const TState& state = At(control);
+    return IsKind(state.Kind, kinds::Focusable) && state.Enabled && IsShown(control);
+}
+
+void THeadlessForm::DropLostFocus() {
+    if (!FocusedControl.empty() && !CanFocus(FocusedControl)) {
+        FocusedControl.clear();
+        SelectedControl.clear();
+    }
 }
 
 void THeadlessForm::Click(const std::string& control) {
     const TState& state = At(control);
-    if (!state.Enabled || !state.Visible) return;
-    if (state.Kind == TControlKind::RadioButton) {
-        SetChecked(control, true);
-    } else if (const auto handler = ClickHandlers.find(control); handler != ClickHandlers.end()) {
-        const auto run = handler->second;
-        run();
+    if (state.Enabled && IsShown(control)) {
+        if (state.Kind == TControlKind::RadioButton)
+            SetChecked(control, true);
+        else
+            RunClick(control);
     }
-    if (!Closed) Idle();
+    ProcessEvents();
+}
+
+void THeadlessForm::RunClick(const std::string& control) {
+    // The handler may replace itself.
+    if (const std::function<void()> handler = At(control).Click) handler();
 }
 
 void THeadlessForm::Type(const std::string& control, const std::string& text) {
-    SetText(control, text);
-    Idle();
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Editable);
+    if (state.Enabled && !state.ReadOnly && IsShown(control)) SetText(control, text);
+    ProcessEvents();
 }
 
 void THeadlessForm::Select(const std::string& control, int index) {
-    SetItemIndex(control, index);
-    Idle();
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::List);
+    if (state.Enabled && IsShown(control)) SetItemIndex(control, index);
+    ProcessEvents();
+}
+
+void THeadlessForm::ShowPage(const std::string& page) {
+    SetActivePage(page);
+    ProcessEvents();
 }
 
 void THeadlessForm::SendRegisteredMessage(std::uint32_t message) {
+    if (Closed) return;
     if (const auto handler = MessageHandlers.find(message); handler != MessageHandlers.end()) {
         const auto run = handler->second;
         run();
     }
+    ProcessEvents();
+}
+
+void THeadlessForm::RequestClose() {
+    Close();
+    ProcessEvents();
+}
+
+void THeadlessForm::ProcessEvents() {
+    for (; PendingCloses > 0 && !Closed; --PendingCloses)
+        if (!CloseQuery || CloseQuery()) Closed = true;
+    PendingCloses = 0;
+    if (!Closed) Idle();
 }
 
 void THeadlessForm::Idle() {
@@ -73,133 +142,171 @@ void THeadlessForm::Idle() {
 }
 
 void THeadlessForm::SetCaption(const std::string& control, const std::string& caption) {
-    if (control.empty())
+    if (control.empty()) {
+        if (Closed) RaiseWindowClosed(control);
         FormCaption = caption;
-    else if (Labels.count(control))
-        Labels[control] = caption;
-    else
-        At(control).Caption = caption;
+        return;
+    }
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Captioned);
+    state.Caption = caption;
 }
 
 std::string THeadlessForm::Caption(const std::string& control) const {
-    if (control.empty()) return FormCaption;
-    if (const auto label = Labels.find(control); label != Labels.end()) return label->second;
-    return At(control).Caption;
+    if (control.empty()) {
+        if (Closed) RaiseWindowClosed(control);
+        return FormCaption;
+    }
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Captioned);
+    return state.Caption;
 }
 
 void THeadlessForm::SetText(const std::string& control, const std::string& text) {
     TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Texted);
     if (state.Kind == TControlKind::ComboBox) {
-        // A list without typing takes only one of its items.
-        for (std::size_t i = 0; i < state.Items.size(); ++i)
-            if (state.Items[i] == text) {
-                state.ItemIndex = static_cast<int>(i);
-                return;
-            }
+        // A list without typing shows only one of its items.
+        state.ItemIndex = -1;
+        for (std::size_t i = 0; i < state.Items.size() && state.ItemIndex < 0; ++i)
+            if (state.Items[i] == text) state.ItemIndex = static_cast<int>(i);
         return;
     }
-    state.Text = text;
+    state.Text = state.Kind == TControlKind::Memo ? MemoText(text) : text;
 }
 
 std::string THeadlessForm::Text(const std::string& control) const {
     const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Texted);
     if (state.Kind == TControlKind::ComboBox)
         return state.ItemIndex >= 0 ? state.Items[static_cast<std::size_t>(state.ItemIndex)] : "";
     return state.Text;
 }
 
 void THeadlessForm::SetEnabled(const std::string& control, bool enabled) {
-    At(control).Enabled = enabled;
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Stated);
+    state.Enabled = enabled;
+    if (!state.Label.empty()) At(state.Label).Enabled = enabled;
+    DropLostFocus();
 }
+
 bool THeadlessForm::Enabled(const std::string& control) const {
-    return At(control).Enabled;
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Stated);
+    return state.Enabled;
 }
+
 void THeadlessForm::SetVisible(const std::string& control, bool visible) {
-    At(control).Visible = visible;
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Stated);
+    state.Visible = visible;
+    if (!state.Label.empty()) At(state.Label).Visible = visible;
+    DropLostFocus();
 }
+
 bool THeadlessForm::Visible(const std::string& control) const {
-    return At(control).Visible;
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Stated);
+    return state.Visible;
 }
 
 void THeadlessForm::SetChecked(const std::string& control, bool checked) {
     TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Radio);
     if (state.Checked == checked) return;
     state.Checked = checked;
-    if (!checked || state.Kind != TControlKind::RadioButton) return;
+    if (!checked) return;
     for (auto& [name, other] : Controls)
         if (name != control && other.Kind == TControlKind::RadioButton &&
             other.Parent == state.Parent)
             other.Checked = false;
-    if (const auto handler = ClickHandlers.find(control); handler != ClickHandlers.end()) {
-        const auto run = handler->second;
-        run();
-    }
+    RunClick(control);
 }
 
 bool THeadlessForm::Checked(const std::string& control) const {
-    return At(control).Checked;
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Radio);
+    return state.Checked;
 }
+
 void THeadlessForm::SetReadOnly(const std::string& control, bool readOnly) {
-    At(control).ReadOnly = readOnly;
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Editable);
+    state.ReadOnly = readOnly;
 }
+
 bool THeadlessForm::ReadOnly(const std::string& control) const {
-    return At(control).ReadOnly;
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Editable);
+    return state.ReadOnly;
 }
 
 int THeadlessForm::Value(const std::string& control) const {
     const TState& state = At(control);
-    int value = 0;
-    const char* first = state.Text.data();
-    const char* last = first + state.Text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) return 0;
-    return value;
+    RequireKind(control, state.Kind, kinds::Spin);
+    return SpinValue(state.Text, state.Minimum, state.Maximum);
 }
 
 void THeadlessForm::SetValue(const std::string& control, int value) {
     TState& state = At(control);
-    if (value < state.Minimum) value = state.Minimum;
-    if (value > state.Maximum) value = state.Maximum;
-    state.Text = std::to_string(value);
+    RequireKind(control, state.Kind, kinds::Spin);
+    state.Text = std::to_string(ClampToLimits(value, state.Minimum, state.Maximum));
 }
 
 void THeadlessForm::ClearItems(const std::string& control) {
-    At(control).Items.clear();
-    At(control).ItemIndex = -1;
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::List);
+    state.Items.clear();
+    state.ItemIndex = -1;
 }
+
 void THeadlessForm::AddItem(const std::string& control, const std::string& item) {
-    At(control).Items.push_back(item);
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::List);
+    state.Items.push_back(item);
 }
+
 std::vector<std::string> THeadlessForm::Items(const std::string& control) const {
-    return At(control).Items;
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::List);
+    return state.Items;
 }
+
 void THeadlessForm::SetItemIndex(const std::string& control, int index) {
     TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::List);
     state.ItemIndex = index >= 0 && index < static_cast<int>(state.Items.size()) ? index : -1;
 }
+
 int THeadlessForm::ItemIndex(const std::string& control) const {
-    return At(control).ItemIndex;
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::List);
+    return state.ItemIndex;
 }
 
 void THeadlessForm::SetFocus(const std::string& control) {
-    const TState& state = At(control);
-    if (!state.Enabled) throw EQelError("Cannot focus a disabled or invisible window");
+    RequireKind(control, At(control).Kind, kinds::Focusable);
+    if (!CanFocus(control) || FocusedControl == control) return;
     FocusedControl = control;
     SelectedControl.clear();
 }
 
 void THeadlessForm::SelectAll(const std::string& control) {
+    RequireKind(control, At(control).Kind, kinds::Editable);
     SelectedControl = control;
 }
 
 void THeadlessForm::SetActivePage(const std::string& page) {
-    if (At(page).Kind != TControlKind::Page) throw EQelError("'" + page + "' is not a page");
+    RequireKind(page, At(page).Kind, kinds::PageOnly);
     Page = page;
+    DropLostFocus();
 }
 
 void THeadlessForm::OnClick(const std::string& control, std::function<void()> handler) {
-    At(control);
-    ClickHandlers[control] = std::move(handler);
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::Clickable);
+    state.Click = std::move(handler);
 }
 
 void THeadlessForm::OnMessage(std::uint32_t message, std::function<void()> handler) {
@@ -214,15 +321,27 @@ bool THeadlessForm::BrowseForFolder(const std::string& initial, std::string& cho
 }
 
 void THeadlessForm::Run(std::function<void()> onShow) {
+    if (Closed) throw EQelError("The window has been closed already.");
     Shown = true;
+    // The first stop of the keyboard order; a group of radio buttons stops at its checked one.
+    for (const std::string& name : KeyboardOrder) {
+        const TState& state = Controls.at(name);
+        if (state.Kind == TControlKind::RadioButton && !state.Checked) {
+            bool groupChecked = false;
+            for (const auto& [other, sibling] : Controls)
+                groupChecked = groupChecked || (sibling.Kind == TControlKind::RadioButton &&
+                                                sibling.Parent == state.Parent && sibling.Checked);
+            if (groupChecked) continue;
+        }
+        if (CanFocus(name)) {
+            FocusedControl = name;
+            break;
+        }
+    }
     if (onShow) onShow();
-    if (!Closed) Idle();
+    ProcessEvents();
 }
 
 void THeadlessForm::Close() {
-    Closed = true;
-}
-
-void THeadlessForm::RequestClose() {
-    if (!CloseQuery || CloseQuery()) Close();
+    if (!Closed) ++PendingCloses;
 }

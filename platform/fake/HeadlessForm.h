@@ -8,19 +8,27 @@
 #include <string>
 #include <vector>
 
-// A form in memory, made from the same control table as the real window. Tests act on it as an
-// administrator would (Click, Type, Select) and read back every control's state.
+// A form in memory, made from the same control table as the real window and keeping IForm's
+// rules as the real one does. Tests act on it as an administrator would (Click, Type, Select)
+// and read back every control's state. It has no event loop of its own: Run shows the window
+// and returns, and each action of the test is one event.
 class THeadlessForm : public IForm {
 public:
     explicit THeadlessForm(const TFormLayout& layout);
 
-    // What an administrator does, each followed by the idle update as in the real loop. A click
-    // on a disabled or hidden control does nothing.
+    // What an administrator does, each an event. A click, typing or a choice on a control that is
+    // not shown or not enabled does nothing, as does typing into a read-only field.
     void Click(const std::string& control);
-    void Type(const std::string& control, const std::string& text);
-    void Select(const std::string& control, int index);
+    void Type(const std::string& control, const std::string& text); // edits and spin fields
+    void Select(const std::string& control, int index);             // drop-downs
+    void ShowPage(const std::string& page);                         // a click on the page's tab
     void SendRegisteredMessage(std::uint32_t message);
-    // Runs the idle update, as the real loop does after each batch of events.
+    // A close from the title bar: asks the close query.
+    void RequestClose();
+    // What the real loop does after each batch of events: the requested close, then the idle
+    // update while the window is open.
+    void ProcessEvents();
+    // Runs the idle update alone.
     void Idle();
 
     bool Shown = false;
@@ -28,8 +36,10 @@ public:
     std::string FolderChoice; // the folder dialog's answer; empty cancels
     std::string LastFolderPrompt;
     const TFormLayout& Layout() const { return FormLayout; }
+    // The control whose whole text was selected last, while it keeps the focus.
+    std::string Selected() const { return SelectedControl; }
 
-    TWindowHandle Handle() const override { return 0x4711; }
+    TWindowHandle Handle() const override { return Closed ? 0 : 0x4711; }
     void SetCaption(const std::string& control, const std::string& caption) override;
     std::string Caption(const std::string& control) const override;
     void SetText(const std::string& control, const std::string& text) override;
@@ -52,7 +62,6 @@ public:
     void SetFocus(const std::string& control) override;
     void SelectAll(const std::string& control) override;
     std::string Focused() const override { return FocusedControl; }
-    std::string Selected() const { return SelectedControl; }
     void SetActivePage(const std::string& page) override;
     std::string ActivePage() const override { return Page; }
     void OnClick(const std::string& control, std::function<void()> handler) override;
@@ -62,8 +71,6 @@ public:
     bool BrowseForFolder(const std::string& initial, std::string& chosen) override;
     void Run(std::function<void()> onShow) override;
     void Close() override;
-    // A close from the title bar: asks first.
-    void RequestClose();
 
 private:
     struct TState {
@@ -78,19 +85,26 @@ private:
         std::vector<std::string> Items;
         int ItemIndex = -1;
         int Minimum = 0, Maximum = 0;
+        std::string Label; // an edit's label
+        std::function<void()> Click;
     };
     TFormLayout FormLayout;
     std::string FormCaption;
     std::map<std::string, TState> Controls;
-    std::map<std::string, std::string> Labels; // "<edit>.EditLabel" -> text
-    std::map<std::string, std::function<void()>> ClickHandlers;
+    std::vector<std::string> KeyboardOrder;
     std::map<std::uint32_t, std::function<void()>> MessageHandlers;
     std::function<void()> IdleHandler;
     std::function<bool()> CloseQuery;
+    int PendingCloses = 0;
     std::string FocusedControl;
     std::string SelectedControl;
     std::string Page;
 
     TState& At(const std::string& control);
     const TState& At(const std::string& control) const;
+    bool IsShown(const std::string& control) const;
+    bool CanFocus(const std::string& control) const;
+    // The focus leaves a control that can no longer hold it.
+    void DropLostFocus();
+    void RunClick(const std::string& control);
 };

@@ -1,6 +1,7 @@
 // Platform code only: dialog windows made from a control table.
 #include "Win32Form.h"
 
+#include "platform/FormRules.h"
 #include "platform/QelError.h"
 
 #include <commctrl.h>
@@ -9,7 +10,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -88,14 +89,6 @@ std::string ComboItem(HWND combo, int index) {
                                         reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
     return text;
-}
-
-// A whole decimal number filling the text; anything else reads as 0.
-int WholeNumber(const std::string& text) {
-    int value = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end && !text.empty() ? value : 0;
 }
 
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
@@ -265,7 +258,8 @@ void TWin32Form::CreateControl(const TControlLayout& layout) {
                                      Controls.back().Layout.Parent == layout.Parent;
     DWORD common = continuesRadioGroup ? 0 : WS_GROUP;
     if (layout.Flags & ctl::Disabled) common |= WS_DISABLED;
-    if (layout.Flags & ctl::TabStop) common |= WS_TABSTOP;
+    if ((layout.Flags & ctl::TabStop) && IsKind(layout.Kind, kinds::Focusable))
+        common |= WS_TABSTOP;
     HFONT font = (layout.Flags & ctl::Bold) ? BoldFont.get() : Font.get();
     const int left = Scale(layout.Left), top = Scale(layout.Top);
     const int width = Scale(layout.Width), height = Scale(layout.Height);
@@ -347,8 +341,11 @@ void TWin32Form::CreateControl(const TControlLayout& layout) {
                             UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                         0, 0, 0, 0, id + 2000, font);
         SendMessageA(control.Arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(control.Window), 0);
-        SendMessageA(control.Arrows, UDM_SETRANGE32, static_cast<WPARAM>(layout.Minimum),
-                     layout.Maximum);
+        if (layout.Minimum < layout.Maximum)
+            SendMessageA(control.Arrows, UDM_SETRANGE32, static_cast<WPARAM>(layout.Minimum),
+                         layout.Maximum);
+        else
+            SendMessageA(control.Arrows, UDM_SETRANGE32, static_cast<WPARAM>(INT_MIN), INT_MAX);
         SetWindowTextA(control.Window, layout.Caption.c_str());
         break;
     }
@@ -372,7 +369,7 @@ void TWin32Form::CreateControl(const TControlLayout& layout) {
         // A multi-line edit takes only 32,767 characters through its own editing messages
         // (a log appended piece by piece) unless told otherwise.
         SendMessageA(control.Window, EM_SETLIMITTEXT, 0, 0);
-        SetWindowTextA(control.Window, layout.Caption.c_str());
+        SetWindowTextA(control.Window, MemoText(layout.Caption).c_str());
         break;
     }
     Controls.push_back(std::move(control));
@@ -392,8 +389,9 @@ TWindowHandle TWin32Form::Handle() const {
 }
 
 std::size_t TWin32Form::IndexOf(const std::string& name) const {
+    if (!Window) RaiseWindowClosed(name);
     const auto found = ByName.find(name);
-    if (found == ByName.end()) throw EQelError("The window has no control named \"" + name + "\".");
+    if (found == ByName.end()) RaiseNoSuchControl(name);
     return found->second;
 }
 
@@ -406,20 +404,24 @@ TWin32Form::TControl& TWin32Form::Find(const std::string& name) {
 }
 
 const TWin32Form::TControl& TWin32Form::FindKind(const std::string& name,
-                                                 std::initializer_list<TControlKind> kinds,
-                                                 const char* what) const {
+                                                 const TKindRule& rule) const {
     const TControl& control = Find(name);
-    if (std::find(kinds.begin(), kinds.end(), control.Layout.Kind) == kinds.end())
-        throw EQelError("The control \"" + name + "\" is not " + what + ".");
+    RequireKind(name, control.Layout.Kind, rule);
     return control;
+}
+
+TWindowHandle TWin32Form::ControlWindow(const std::string& control) const {
+    const TControl& found = Find(control);
+    return reinterpret_cast<TWindowHandle>(found.Window ? found.Window : Tabs);
 }
 
 void TWin32Form::SetCaption(const std::string& control, const std::string& caption) {
     if (control.empty()) {
+        if (!Window) RaiseWindowClosed(control);
         SetWindowTextA(Window.get(), caption.c_str());
         return;
     }
-    const TControl& found = Find(control);
+    const TControl& found = FindKind(control, kinds::Captioned);
     if (found.Layout.Kind == TControlKind::Page) {
         TCITEMA item{};
         item.mask = TCIF_TEXT;
@@ -434,8 +436,11 @@ void TWin32Form::SetCaption(const std::string& control, const std::string& capti
 }
 
 std::string TWin32Form::Caption(const std::string& control) const {
-    if (control.empty()) return WindowText(Window.get());
-    const TControl& found = Find(control);
+    if (control.empty()) {
+        if (!Window) RaiseWindowClosed(control);
+        return WindowText(Window.get());
+    }
+    const TControl& found = FindKind(control, kinds::Captioned);
     if (found.Layout.Kind == TControlKind::Page) {
         char buffer[256] = {};
         TCITEMA item{};
@@ -450,57 +455,44 @@ std::string TWin32Form::Caption(const std::string& control) const {
 }
 
 void TWin32Form::SetText(const std::string& control, const std::string& text) {
-    const TControl& found = Find(control);
+    const TControl& found = FindKind(control, kinds::Texted);
     if (found.Layout.Kind == TControlKind::ComboBox) {
         const std::vector<std::string> items = Items(control);
         const auto match = std::find(items.begin(), items.end(), text);
         SetItemIndex(control, match == items.end() ? -1 : static_cast<int>(match - items.begin()));
         return;
     }
-    if (found.Layout.Kind == TControlKind::Page) throw EQelError("A page has no text: " + control);
+    // The edit control breaks lines only at CR LF; a memo shows a lone CR or LF as a break.
     if (found.Layout.Kind == TControlKind::Memo) {
-        // The edit control breaks lines only at CR LF; a memo shows a lone CR or LF as a break.
-        std::string lines;
-        lines.reserve(text.size() + text.size() / 16);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' || text[i] == '\n') {
-                lines += "\r\n";
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            } else {
-                lines += text[i];
-            }
-        }
-        SetWindowTextA(found.Window, lines.c_str());
+        SetWindowTextA(found.Window, MemoText(text).c_str());
         return;
     }
     SetWindowTextA(found.Window, text.c_str());
 }
 
 std::string TWin32Form::Text(const std::string& control) const {
-    const TControl& found = Find(control);
+    const TControl& found = FindKind(control, kinds::Texted);
     if (found.Layout.Kind == TControlKind::ComboBox) {
         const int index = ItemIndex(control);
         return index < 0 ? std::string() : ComboItem(found.Window, index);
     }
-    if (found.Layout.Kind == TControlKind::Page) throw EQelError("A page has no text: " + control);
     return WindowText(found.Window);
 }
 
 void TWin32Form::SetEnabled(const std::string& control, bool enabled) {
-    const TControl& found = Find(control);
-    if (!found.Window) throw EQelError("A page cannot be disabled: " + control);
+    const TControl& found = FindKind(control, kinds::Stated);
     EnableWindow(found.Window, enabled);
     if (found.Arrows) EnableWindow(found.Arrows, enabled);
     if (found.Label != None) EnableWindow(Controls[found.Label].Window, enabled);
 }
 
 bool TWin32Form::Enabled(const std::string& control) const {
-    const TControl& found = Find(control);
-    if (!found.Window) throw EQelError("A page cannot be disabled: " + control);
+    const TControl& found = FindKind(control, kinds::Stated);
     return IsWindowEnabled(found.Window) != FALSE;
 }
 
 void TWin32Form::SetVisible(const std::string& control, bool visible) {
+    FindKind(control, kinds::Stated);
     TControl& found = Find(control);
     found.Shown = visible;
     if (found.Label != None) Controls[found.Label].Shown = visible;
@@ -508,12 +500,12 @@ void TWin32Form::SetVisible(const std::string& control, bool visible) {
 }
 
 bool TWin32Form::Visible(const std::string& control) const {
-    return Find(control).Shown;
+    return FindKind(control, kinds::Stated).Shown;
 }
 
 void TWin32Form::SetChecked(const std::string& control, bool checked) {
     const std::size_t index = IndexOf(control);
-    const TControl& found = FindKind(control, {TControlKind::RadioButton}, "a radio button");
+    const TControl& found = FindKind(control, kinds::Radio);
     if (!checked) {
         SendMessageA(found.Window, BM_SETCHECK, BST_UNCHECKED, 0);
         Controls[index].WasChecked = false;
@@ -526,47 +518,43 @@ void TWin32Form::SetChecked(const std::string& control, bool checked) {
 }
 
 bool TWin32Form::Checked(const std::string& control) const {
-    const TControl& found = FindKind(control, {TControlKind::RadioButton}, "a radio button");
+    const TControl& found = FindKind(control, kinds::Radio);
     return SendMessageA(found.Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TWin32Form::SetReadOnly(const std::string& control, bool readOnly) {
-    const TControl& found = FindKind(
-        control, {TControlKind::Edit, TControlKind::SpinEdit, TControlKind::Memo}, "an edit");
+    const TControl& found = FindKind(control, kinds::Editable);
     SendMessageA(found.Window, EM_SETREADONLY, readOnly, 0);
     InvalidateRect(found.Window, nullptr, TRUE); // the colour follows
 }
 
 bool TWin32Form::ReadOnly(const std::string& control) const {
-    const TControl& found = FindKind(
-        control, {TControlKind::Edit, TControlKind::SpinEdit, TControlKind::Memo}, "an edit");
+    const TControl& found = FindKind(control, kinds::Editable);
     return (GetWindowLongA(found.Window, GWL_STYLE) & ES_READONLY) != 0;
 }
 
 int TWin32Form::Value(const std::string& control) const {
-    const TControl& found = FindKind(control, {TControlKind::SpinEdit}, "a spin field");
-    return WholeNumber(WindowText(found.Window));
+    const TControl& found = FindKind(control, kinds::Spin);
+    return SpinValue(WindowText(found.Window), found.Layout.Minimum, found.Layout.Maximum);
 }
 
 void TWin32Form::SetValue(const std::string& control, int value) {
-    const TControl& found = FindKind(control, {TControlKind::SpinEdit}, "a spin field");
-    if (found.Layout.Minimum < found.Layout.Maximum)
-        value = std::clamp(value, found.Layout.Minimum, found.Layout.Maximum);
-    SetWindowTextA(found.Window, std::to_string(value).c_str());
+    const TControl& found = FindKind(control, kinds::Spin);
+    const int kept = ClampToLimits(value, found.Layout.Minimum, found.Layout.Maximum);
+    SetWindowTextA(found.Window, std::to_string(kept).c_str());
 }
 
 void TWin32Form::ClearItems(const std::string& control) {
-    SendMessageA(FindKind(control, {TControlKind::ComboBox}, "a drop-down").Window, CB_RESETCONTENT,
-                 0, 0);
+    SendMessageA(FindKind(control, kinds::List).Window, CB_RESETCONTENT, 0, 0);
 }
 
 void TWin32Form::AddItem(const std::string& control, const std::string& item) {
-    SendMessageA(FindKind(control, {TControlKind::ComboBox}, "a drop-down").Window, CB_ADDSTRING, 0,
+    SendMessageA(FindKind(control, kinds::List).Window, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(item.c_str()));
 }
 
 std::vector<std::string> TWin32Form::Items(const std::string& control) const {
-    HWND combo = FindKind(control, {TControlKind::ComboBox}, "a drop-down").Window;
+    HWND combo = FindKind(control, kinds::List).Window;
     std::vector<std::string> items;
     const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; ++i)
@@ -575,24 +563,28 @@ std::vector<std::string> TWin32Form::Items(const std::string& control) const {
 }
 
 void TWin32Form::SetItemIndex(const std::string& control, int index) {
-    SendMessageA(FindKind(control, {TControlKind::ComboBox}, "a drop-down").Window, CB_SETCURSEL,
-                 static_cast<WPARAM>(index), 0);
+    HWND combo = FindKind(control, kinds::List).Window;
+    // Wine keeps the selection for an index past the end, where Windows clears it.
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    if (index < 0 || index >= count) index = -1;
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 int TWin32Form::ItemIndex(const std::string& control) const {
-    const LRESULT index = SendMessageA(
-        FindKind(control, {TControlKind::ComboBox}, "a drop-down").Window, CB_GETCURSEL, 0, 0);
+    const LRESULT index = SendMessageA(FindKind(control, kinds::List).Window, CB_GETCURSEL, 0, 0);
     return index == CB_ERR ? -1 : static_cast<int>(index);
 }
 
 void TWin32Form::SetFocus(const std::string& control) {
-    const TControl& found = Find(control);
-    ::SetFocus(found.Window ? found.Window : Tabs);
+    const std::size_t index = IndexOf(control);
+    const TControl& found = FindKind(control, kinds::Focusable);
+    // The system would give the focus to a hidden control, where typing goes nowhere.
+    if (!IsWindowEnabled(found.Window) || !EffectivelyShown(index)) return;
+    ::SetFocus(found.Window);
 }
 
 void TWin32Form::SelectAll(const std::string& control) {
-    const TControl& found = FindKind(
-        control, {TControlKind::Edit, TControlKind::SpinEdit, TControlKind::Memo}, "an edit");
+    const TControl& found = FindKind(control, kinds::Editable);
     SendMessageA(found.Window, EM_SETSEL, 0, -1);
 }
 
@@ -605,7 +597,7 @@ std::string TWin32Form::Focused() const {
 }
 
 void TWin32Form::SetActivePage(const std::string& page) {
-    const TControl& found = FindKind(page, {TControlKind::Page}, "a page");
+    const TControl& found = FindKind(page, kinds::PageOnly);
     SendMessageA(Tabs, TCM_SETCURSEL, static_cast<WPARAM>(found.Tab), 0);
     ApplyVisibility();
 }
@@ -637,7 +629,7 @@ void TWin32Form::ApplyVisibility() {
 
 void TWin32Form::OnClick(const std::string& control, std::function<void()> handler) {
     const std::size_t index = IndexOf(control);
-    FindKind(control, {TControlKind::Button, TControlKind::RadioButton}, "clickable");
+    FindKind(control, kinds::Clickable);
     Controls[index].Click = std::move(handler);
 }
 
@@ -831,24 +823,28 @@ void TWin32Form::Run(std::function<void()> onShow) {
     UpdateWindow(Window.get());
     if (HWND first = GetNextDlgTabItem(Window.get(), nullptr, FALSE)) ::SetFocus(first);
     if (onShow) onShow();
-    MSG message{};
     while (Window) {
-        while (Window && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                // The application is asked to end: no close query.
-                Window.reset();
-                break;
-            }
-            if (!IsDialogMessageA(Window.get(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-            if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
-        }
-        if (!Window) break;
-        RunHandler(Idle);
+        ProcessEvents();
         if (Window) WaitMessage();
     }
+}
+
+void TWin32Form::ProcessEvents() {
+    MSG message{};
+    while (Window && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The application is asked to end: no close query.
+            Window.reset();
+            break;
+        }
+        if (!IsDialogMessageA(Window.get(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
+    }
+    if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
+    if (Window) RunHandler(Idle);
 }
 
 // Asks the close query like the title bar's close button; posted, so that the handler that

@@ -3,6 +3,7 @@
 
 #include "Win32Api.h"
 #include "platform/Form.h"
+#include "platform/FormRules.h"
 
 #include <cstddef>
 #include <exception>
@@ -63,6 +64,12 @@ public:
     void Run(std::function<void()> onShow) override;
     void Close() override;
 
+    // One turn of the loop that Run keeps: handles every queued event, then runs the idle update
+    // if the window is still open. A handler's error comes out here.
+    void ProcessEvents();
+    // The window of a control (of a page: the tab control), for automation.
+    TWindowHandle ControlWindow(const std::string& control) const;
+
 private:
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
 
@@ -109,8 +116,7 @@ private:
     std::size_t IndexOf(const std::string& name) const;
     const TControl& Find(const std::string& name) const;
     TControl& Find(const std::string& name);
-    const TControl& FindKind(const std::string& name, std::initializer_list<TControlKind> kinds,
-                             const char* what) const;
+    const TControl& FindKind(const std::string& name, const TKindRule& rule) const;
     bool EffectivelyShown(std::size_t index) const;
     void ApplyVisibility();
     void CheckRadio(std::size_t index);

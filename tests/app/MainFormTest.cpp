@@ -1,4 +1,5 @@
 #include "app/LogFile.h"
+#include "app/MainFormControls.h"
 #include "app/MainFormLayout.h"
 #include "app/VELKProbeAdminMain.h"
 #include "environment/QelGlobals.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace mainform;
 
 namespace {
 const std::string Probe = "software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
@@ -102,14 +105,14 @@ TEST_F(MainForm, ShowsStoredSettings) {
         TWindowFixture fixture;
         c.Store(fixture);
         fixture.Start();
-        EXPECT_EQ(fixture.Text("ServerEdit"), c.Server);
-        EXPECT_EQ(fixture.Form->Value("PortEdit"), c.Port);
-        EXPECT_EQ(fixture.Text("NameEdit"), c.Name);
-        EXPECT_EQ(fixture.Form->Checked("RemoteRadioButton"), c.Remote);
-        EXPECT_EQ(fixture.Form->Checked("LocalRadioButton"), !c.Remote);
-        EXPECT_EQ(fixture.Form->ActivePage(), "ProbeControlTabSheet");
+        EXPECT_EQ(fixture.Text(ServerEdit), c.Server);
+        EXPECT_EQ(fixture.Form->Value(PortEdit), c.Port);
+        EXPECT_EQ(fixture.Text(NameEdit), c.Name);
+        EXPECT_EQ(fixture.Form->Checked(RemoteRadioButton), c.Remote);
+        EXPECT_EQ(fixture.Form->Checked(LocalRadioButton), !c.Remote);
+        EXPECT_EQ(fixture.Form->ActivePage(), ProbeControlTabSheet);
         if (c.Server.empty()) {
-            EXPECT_EQ(fixture.Form->Focused(), "ServerEdit");
+            EXPECT_EQ(fixture.Form->Focused(), ServerEdit);
         }
         fixture.Check();
     }
@@ -123,20 +126,20 @@ TEST_F(MainForm, ShowsFieldsAndAddresses) {
     Dword("ReconnectTime", 45);
     Start();
     EXPECT_EQ(Main->AccessKeyPlaceholder, "4294967295");
-    EXPECT_EQ(Text("PasswordEdit"), "4294967295");
-    EXPECT_EQ(Text("Password2Edit"), "");
-    EXPECT_EQ(Form->Items("LocalIPComboBox"),
+    EXPECT_EQ(Text(PasswordEdit), "4294967295");
+    EXPECT_EQ(Text(Password2Edit), "");
+    EXPECT_EQ(Form->Items(LocalIPComboBox),
               (std::vector<std::string>{"auto", "192.168.0.5", "10.0.0.7"}));
-    EXPECT_EQ(Form->ItemIndex("LocalIPComboBox"), 0);
-    EXPECT_EQ(Text("ProbeGIDEdit"), "{G}");
-    EXPECT_TRUE(Form->ReadOnly("ProbeGIDEdit"));
-    EXPECT_EQ(Text("DataPathEdit"), "D:\\Probe\\");
-    EXPECT_EQ(Text("ReconnectTimeEdit"), "45");
+    EXPECT_EQ(Form->ItemIndex(LocalIPComboBox), 0);
+    EXPECT_EQ(Text(ProbeGIDEdit), "{G}");
+    EXPECT_TRUE(Form->ReadOnly(ProbeGIDEdit));
+    EXPECT_EQ(Text(DataPathEdit), "D:\\Probe\\");
+    EXPECT_EQ(Text(ReconnectTimeEdit), "45");
     EXPECT_EQ(Gui.ApplicationTitle(), "VELK 7 Probe Administration Tool");
     EXPECT_EQ(Form->Caption(""), "VELK Network Monitor - Probe Administration Tool");
-    EXPECT_EQ(Form->Caption("PasswordEdit.EditLabel"), "Access key:");
-    EXPECT_EQ(Form->Caption("OkButton"), "Ok");
-    EXPECT_EQ(Text("VersionMemo").rfind("VELK Network Monitor V7\r\r", 0), 0u);
+    EXPECT_EQ(Form->Caption(EditLabel(PasswordEdit)), "Access key:");
+    EXPECT_EQ(Form->Caption(OkButton), "Ok");
+    EXPECT_EQ(Text(VersionMemo).rfind("VELK Network Monitor V7\r\n\r\n", 0), 0u);
     EXPECT_EQ(Main->ServiceExePath, Dir + "VELK Probe.exe");
     EXPECT_TRUE(Main->ServiceExeFound);
 }
@@ -144,8 +147,8 @@ TEST_F(MainForm, ShowsFieldsAndAddresses) {
 TEST_F(MainForm, NoAddressGivesTheNoAddressText) {
     Platform.System.Addresses.clear();
     Start();
-    EXPECT_EQ(Form->Items("LocalIPComboBox"), std::vector<std::string>{"auto"});
-    EXPECT_EQ(Text("NameEdit"), "Probe on No local IP address available");
+    EXPECT_EQ(Form->Items(LocalIPComboBox), std::vector<std::string>{"auto"});
+    EXPECT_EQ(Text(NameEdit), "Probe on No local IP address available");
 }
 
 TEST_F(MainForm, LanguageDropDown) {
@@ -172,8 +175,8 @@ TEST_F(MainForm, LanguageDropDown) {
             fixture.Platform.Files.PutFile(lang + file, "<language name=\"" + name + "\">");
         fixture.Str("LanguageFile", c.Setting);
         fixture.Start();
-        EXPECT_EQ(fixture.Form->Items("LanguageComboBox"), c.Items);
-        EXPECT_EQ(fixture.Form->ItemIndex("LanguageComboBox"), c.Selected);
+        EXPECT_EQ(fixture.Form->Items(LanguageComboBox), c.Items);
+        EXPECT_EQ(fixture.Form->ItemIndex(LanguageComboBox), c.Selected);
         fixture.Check();
     }
 }
@@ -181,21 +184,24 @@ TEST_F(MainForm, LanguageDropDown) {
 TEST_F(MainForm, ConnectionModeSwitchesDefaultNames) {
     Dword("IsLocalProbe", 1);
     Start();
-    ASSERT_EQ(Text("NameEdit"), DefaultRemoteName);
-    Form->Click("LocalRadioButton"); // already checked: nothing runs
-    EXPECT_EQ(Text("NameEdit"), DefaultRemoteName);
-    Form->Click("RemoteRadioButton");
-    EXPECT_EQ(Text("ServerEdit"), "");
-    EXPECT_EQ(Form->Focused(), "ServerEdit");
-    Form->Click("LocalRadioButton");
-    EXPECT_EQ(Text("NameEdit"), LocalName);
-    Form->Type("ServerEdit", "127.0.0.1 ");
-    Form->Click("RemoteRadioButton");
-    EXPECT_EQ(Text("ServerEdit"), "127.0.0.1 ") << "only the exact text is emptied";
-    EXPECT_EQ(Text("NameEdit"), DefaultRemoteName);
-    Form->Type("NameEdit", "Typed");
-    Form->Click("LocalRadioButton");
-    EXPECT_EQ(Text("NameEdit"), "Typed");
+    ASSERT_EQ(Text(NameEdit), DefaultRemoteName);
+    Form->Click(LocalRadioButton); // already checked: nothing runs
+    EXPECT_EQ(Text(NameEdit), DefaultRemoteName);
+    Form->Click(RemoteRadioButton);
+    EXPECT_EQ(Text(ServerEdit), "");
+    EXPECT_EQ(Form->Focused(), ServerEdit);
+    Form->Click(LocalRadioButton);
+    EXPECT_EQ(Text(NameEdit), LocalName);
+    EXPECT_EQ(Form->Focused(), "") << "the disabled server field has lost the focus";
+    Form->Click(RemoteRadioButton);
+    Form->Type(ServerEdit, "127.0.0.1 "); // the field is enabled in remote mode only
+    Form->Click(LocalRadioButton);
+    Form->Click(RemoteRadioButton);
+    EXPECT_EQ(Text(ServerEdit), "127.0.0.1 ") << "only the exact text is emptied";
+    EXPECT_EQ(Text(NameEdit), DefaultRemoteName);
+    Form->Type(NameEdit, "Typed");
+    Form->Click(LocalRadioButton);
+    EXPECT_EQ(Text(NameEdit), "Typed");
 }
 
 TEST_F(MainForm, GidWarningUnlocksTheField) {
@@ -206,11 +212,11 @@ TEST_F(MainForm, GidWarningUnlocksTheField) {
         "probe from a different computer.\n\rIn this case you have to copy the GID from the old "
         "probe to the new probe.\n\r\n\rDo you really want to edit the GID?";
     Gui.ExpectQuestion(warning, false);
-    Form->Click("ProbeGIDButton");
-    EXPECT_TRUE(Form->ReadOnly("ProbeGIDEdit"));
+    Form->Click(ProbeGIDButton);
+    EXPECT_TRUE(Form->ReadOnly(ProbeGIDEdit));
     Gui.ExpectQuestion(warning, true);
-    Form->Click("ProbeGIDButton");
-    EXPECT_FALSE(Form->ReadOnly("ProbeGIDEdit"));
+    Form->Click(ProbeGIDButton);
+    EXPECT_FALSE(Form->ReadOnly(ProbeGIDEdit));
     EXPECT_EQ(Gui.Shown.back().Caption, "Attention!");
 }
 
@@ -228,19 +234,21 @@ TEST_F(MainForm, IdleUpdateFollowsFlagsAndFields) {
         fixture.Start();
         fixture.Main->ServiceInstalled = c.Installed;
         fixture.Main->ServiceRunning = c.Running;
-        if (c.Remote) fixture.Form->Click("RemoteRadioButton");
-        if (c.KeyChanged) fixture.Form->Type("PasswordEdit", "new key");
+        // The access-key field takes typing in remote mode only.
+        if (c.Remote || c.KeyChanged) fixture.Form->Click(RemoteRadioButton);
+        if (c.KeyChanged) fixture.Form->Type(PasswordEdit, "new key");
+        if (!c.Remote) fixture.Form->Click(LocalRadioButton);
         fixture.Form->Idle();
         const THeadlessForm& f = *fixture.Form;
-        EXPECT_EQ(f.Enabled("UninstallButton"), c.Installed);
-        EXPECT_EQ(f.Enabled("InstallButton"), !c.Installed);
-        EXPECT_EQ(f.Enabled("StartButton"), c.Installed && !c.Running);
-        EXPECT_EQ(f.Enabled("StopButton"), c.Running);
-        EXPECT_EQ(f.Enabled("ServerEdit"), c.Remote);
-        EXPECT_EQ(f.Enabled("PasswordEdit"), c.Remote);
-        EXPECT_EQ(f.Enabled("Password2Edit"), c.Remote && c.KeyChanged);
-        EXPECT_TRUE(f.Enabled("PortEdit"));
-        EXPECT_FALSE(f.Visible("NotFoundLabel"));
+        EXPECT_EQ(f.Enabled(UninstallButton), c.Installed);
+        EXPECT_EQ(f.Enabled(InstallButton), !c.Installed);
+        EXPECT_EQ(f.Enabled(StartButton), c.Installed && !c.Running);
+        EXPECT_EQ(f.Enabled(StopButton), c.Running);
+        EXPECT_EQ(f.Enabled(ServerEdit), c.Remote);
+        EXPECT_EQ(f.Enabled(PasswordEdit), c.Remote);
+        EXPECT_EQ(f.Enabled(Password2Edit), c.Remote && c.KeyChanged);
+        EXPECT_TRUE(f.Enabled(PortEdit));
+        EXPECT_FALSE(f.Visible(NotFoundLabel));
         fixture.Check();
     }
 }
@@ -249,7 +257,7 @@ TEST_F(MainForm, MissingServiceExecutableShowsTheNotice) {
     Platform.Files = TFakeFiles();
     Start();
     EXPECT_FALSE(Main->ServiceExeFound);
-    EXPECT_TRUE(Form->Visible("NotFoundLabel"));
+    EXPECT_TRUE(Form->Visible(NotFoundLabel));
 }
 
 TEST_F(MainForm, OkChecksStopAtTheFirstFailure) {
@@ -260,41 +268,42 @@ TEST_F(MainForm, OkChecksStopAtTheFirstFailure) {
     } cases[] = {
         {"access key differs from confirmation",
          [](TWindowFixture& t) {
-             t.Form->Click("RemoteRadioButton");
-             t.Form->Type("ServerEdit", "core");
-             t.Form->Type("PasswordEdit", "a");
-             t.Form->Type("Password2Edit", "b");
+             t.Form->Click(RemoteRadioButton);
+             t.Form->Type(ServerEdit, "core");
+             t.Form->Type(PasswordEdit, "a");
+             t.Form->Type(Password2Edit, "b");
          },
-         "Password and confirmation do not match. Please re-enter!", "ProbeControlTabSheet",
-         "PasswordEdit"},
+         "Password and confirmation do not match. Please re-enter!", ProbeControlTabSheet,
+         PasswordEdit},
         {"unlocked GID empty",
          [](TWindowFixture& t) {
-             t.Form->SetReadOnly("ProbeGIDEdit", false);
-             t.Form->Type("ProbeGIDEdit", "");
+             t.Form->SetReadOnly(ProbeGIDEdit, false);
+             t.Form->Type(ProbeGIDEdit, "");
          },
-         "Please enter a GID.", "ProbeControlTabSheet", "ProbeGIDEdit"},
+         "Please enter a GID.", ProbeControlTabSheet, ProbeGIDEdit},
         {"remote without server",
          [](TWindowFixture& t) {
-             t.Form->Click("RemoteRadioButton");
-             t.Form->Type("ServerEdit", "");
+             t.Form->Click(RemoteRadioButton);
+             t.Form->Type(ServerEdit, "");
          },
-         "Please enter a server to connect the probe to.", "ProbeControlTabSheet", "ServerEdit"},
+         "Please enter a server to connect the probe to.", ProbeControlTabSheet, ServerEdit},
         {"remote with 127.0.0.10",
          [](TWindowFixture& t) {
-             t.Form->Click("RemoteRadioButton");
-             t.Form->Type("ServerEdit", "127.0.0.10");
+             t.Form->Click(RemoteRadioButton);
+             t.Form->Type(ServerEdit, "127.0.0.10");
          },
          "You have entered 127.0.0.1 as IP for a Remote Core connection. Please enter a "
          "different IP.",
-         "ProbeControlTabSheet", "ServerEdit"},
-        {"empty name", [](TWindowFixture& t) { t.Form->Type("NameEdit", ""); },
-         "Please enter a name for the probe.", "ProbeControlTabSheet", "NameEdit"},
-        {"empty data path",
+         ProbeControlTabSheet, ServerEdit},
+        {"empty name", [](TWindowFixture& t) { t.Form->Type(NameEdit, ""); },
+         "Please enter a name for the probe.", ProbeControlTabSheet, NameEdit},
+        {"empty data path, from another page",
          [](TWindowFixture& t) {
-             t.Form->SetActivePage("AboutTabSheet");
-             t.Form->Type("DataPathEdit", "");
+             t.Form->ShowPage(FilesTabSheet);
+             t.Form->Type(DataPathEdit, "");
+             t.Form->ShowPage(AboutTabSheet);
          },
-         "Please enter a path for data storage.", "FilesTabSheet", "DataPathEdit"},
+         "Please enter a path for data storage.", FilesTabSheet, DataPathEdit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -302,7 +311,7 @@ TEST_F(MainForm, OkChecksStopAtTheFirstFailure) {
         fixture.Start();
         c.Edit(fixture);
         fixture.Gui.ExpectMessage(c.Message);
-        fixture.Form->Click("OkButton");
+        fixture.Form->Click(OkButton);
         EXPECT_EQ(fixture.Form->ActivePage(), c.Page);
         EXPECT_EQ(fixture.Form->Focused(), c.Focus);
         EXPECT_FALSE(fixture.Form->Closed);
@@ -313,13 +322,13 @@ TEST_F(MainForm, OkChecksStopAtTheFirstFailure) {
 
 TEST_F(MainForm, OkSavesAndOffersToInstallAndStart) {
     Start();
-    Form->Type("NameEdit", "  ");
-    Form->Type("ReconnectTimeEdit", "abc");
-    Form->Select("LocalIPComboBox", 2);
+    Form->Type(NameEdit, "  ");
+    Form->Type(ReconnectTimeEdit, "abc");
+    Form->Select(LocalIPComboBox, 2);
     Gui.ExpectQuestion("The VELK 7 Probe Service is not installed. Do you wish to install it?",
                        true);
     Gui.ExpectQuestion("The VELK 7 Probe Service is not running. Do you wish to start it?", true);
-    Form->Click("OkButton");
+    Form->Click(OkButton);
     EXPECT_TRUE(Form->Closed);
     EXPECT_EQ(Platform.Registry.ValueNames(Probe).size(), 11u);
     const auto value = [&](const std::string& name) {
@@ -333,6 +342,27 @@ TEST_F(MainForm, OkSavesAndOffersToInstallAndStart) {
     EXPECT_EQ(Scm.Services[Service].BinaryPath, "\"" + Dir + "VELK Probe.exe\"");
 }
 
+TEST_F(MainForm, OkSavesThePortFieldsValueWithinItsLimits) {
+    const struct {
+        const char* Typed;
+        const char* Saved;
+    } cases[] = {{"8080", "8080"}, {"0080", "80"}, {"70000", "65535"},
+                 {"-7", "0"},      {"port", "0"},  {"99999999999", "65535"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TWindowFixture fixture;
+        fixture.Start();
+        fixture.Form->Type(PortEdit, c.Typed);
+        fixture.Gui.ExpectQuestion(
+            "The VELK 7 Probe Service is not installed. Do you wish to install it?", false);
+        fixture.Form->Click(OkButton);
+        ASSERT_TRUE(fixture.Form->Closed);
+        EXPECT_EQ(StringFromRegistryData(fixture.Platform.Registry.Get(Probe, "ServerPort")->Data),
+                  c.Saved);
+        fixture.Check();
+    }
+}
+
 TEST_F(MainForm, OkOnARunningServiceAsksToRestart) {
     ServiceState(svc::ServiceRunning);
     Start();
@@ -340,7 +370,7 @@ TEST_F(MainForm, OkOnARunningServiceAsksToRestart) {
     Gui.ExpectQuestion(
         "You must restart the VELK 7 Probe Service for the changes to take effect.Restart now?",
         false);
-    Form->Click("OkButton");
+    Form->Click(OkButton);
     EXPECT_TRUE(Form->Closed);
 }
 
@@ -348,7 +378,7 @@ TEST_F(MainForm, AFailedSaveKeepsTheWindowOpenAndAsksNothing) {
     Platform.Registry.WriteErrors["Name"] = 5;
     Start();
     Gui.ExpectError("Failed to set data for 'Name'");
-    Form->Click("OkButton");
+    Form->Click(OkButton);
     EXPECT_FALSE(Form->Closed);
 }
 
@@ -371,9 +401,9 @@ TEST_F(MainForm, FailuresAreShownInErrorBoxes) {
              t.Platform.Files.HoldOpen(log, files::ShareNone);
          },
          [](TWindowFixture& t) {
-             t.Form->SetActivePage("FilesTabSheet");
-             t.Form->Type("DataPathEdit", "D:\\Data\\");
-             t.Form->Click("OpenLogFileButton");
+             t.Form->SetActivePage(FilesTabSheet);
+             t.Form->Type(DataPathEdit, "D:\\Data\\");
+             t.Form->Click(OpenLogFileButton);
          },
          "Cannot open file \"" + log + "\". System error 32", false},
     };
@@ -393,16 +423,16 @@ TEST_F(MainForm, FailuresAreShownInErrorBoxes) {
 TEST_F(MainForm, SecondInstanceIsRefusedAfterShowingItself) {
     for (const std::uint32_t error : {183u, 5u}) {
         TWindowFixture fixture;
-        fixture.Str("Name", "North");
+        fixture.Dword("Password", 7);
         fixture.Platform.System.MutexResults = {{0, error}, {0, error}};
         fixture.Gui.ExpectMessage("VELK 7 Probe Administration Tool is already running. Please "
                                   "use the existing instance.");
         fixture.Start();
         EXPECT_TRUE(fixture.Form->Closed);
         EXPECT_EQ(fixture.Platform.System.Sleeps, std::vector<std::uint32_t>{5000});
-        // The show steps ran before the loop ended.
-        EXPECT_EQ(fixture.Text("NameEdit"), "North");
-        EXPECT_NE(fixture.Text("VersionMemo"), "Will be filled in Form.Show");
+        // The show steps ran before the loop ended (a closed window's controls are gone).
+        EXPECT_TRUE(fixture.Form->Shown);
+        EXPECT_EQ(fixture.Main->AccessKeyPlaceholder, "7");
         fixture.Check();
     }
 }
@@ -419,9 +449,10 @@ TEST_F(MainForm, RegisteredCloseMessageClosesLikeCancel) {
 TEST_F(MainForm, LogFileIsShownOrReportedMissing) {
     Start();
     const std::string log = "D:\\Data\\\\Logs (System)\\VELK Probe Log (1).log";
-    Form->Type("DataPathEdit", "D:\\Data\\");
+    Form->ShowPage(FilesTabSheet);
+    Form->Type(DataPathEdit, "D:\\Data\\");
     Gui.ExpectMessage("Logfile " + log + " not found");
-    Form->Click("OpenLogFileButton");
+    Form->Click(OpenLogFileButton);
     EXPECT_EQ(ProbeLogFileName("C:\\Data"), "C:\\Data\\Logs (System)\\VELK Probe Log (1).log");
     EXPECT_EQ(ProbeLogFileName(""), "\\Logs (System)\\VELK Probe Log (1).log");
 
@@ -429,27 +460,28 @@ TEST_F(MainForm, LogFileIsShownOrReportedMissing) {
         Platform.Files.PutFile(log, content);
         // The running service holds the log open for writing.
         Platform.Files.HoldOpen(log, files::ShareRead);
-        Form->Click("OpenLogFileButton");
-        EXPECT_EQ(Text("LogMemo"), "one\r\ntwo\r\n");
+        Form->Click(OpenLogFileButton);
+        EXPECT_EQ(Text(LogMemo), "one\r\ntwo\r\n");
     }
 }
 
 TEST_F(MainForm, FolderButtonsUseTheDataPath) {
     Start();
-    Form->Type("DataPathEdit", "C:\\Typed");
-    Form->Click("Button10"); // cancelled
+    Form->ShowPage(FilesTabSheet);
+    Form->Type(DataPathEdit, "C:\\Typed");
+    Form->Click(Button10); // cancelled
     EXPECT_EQ(Form->LastFolderPrompt, "C:\\Typed");
-    EXPECT_EQ(Text("DataPathEdit"), "C:\\Typed");
+    EXPECT_EQ(Text(DataPathEdit), "C:\\Typed");
     Form->FolderChoice = "C:\\Temp";
-    Form->Click("Button10");
-    EXPECT_EQ(Text("DataPathEdit"), "C:\\Temp\\");
+    Form->Click(Button10);
+    EXPECT_EQ(Text(DataPathEdit), "C:\\Temp\\");
 
-    Form->Click("OpenLogDirButton");
+    Form->Click(OpenLogDirButton);
     ASSERT_EQ(Platform.Shell.Executed.size(), 1u);
     EXPECT_EQ(Platform.Shell.Executed[0].Verb, "explore");
     EXPECT_EQ(Platform.Shell.Executed[0].File, "C:\\Temp\\");
     EXPECT_EQ(Platform.Shell.Executed[0].ShowCommand, 1);
     Platform.Shell.ExecuteResult = 2;
     Gui.ExpectMessage("Folder name invalid");
-    Form->Click("OpenLogDirButton");
+    Form->Click(OpenLogDirButton);
 }

@@ -1,6 +1,7 @@
 // Whole administrator sessions: the real tool, started as installed, driven through its window
 // by the UI driver, with the real registry, service control manager and stand-in service.
 #include "UiDriver.h"
+#include "app/MainFormControls.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 #include "service/DorServices.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace mainform;
 
 namespace {
 const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
@@ -100,18 +103,19 @@ TEST_F(EndToEnd, FirstStartShowsDefaultsAndOkInstallsAndStartsTheService) {
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
     driver.Settle();
-    EXPECT_EQ(driver.Text("ServerEdit"), "127.0.0.1");
-    EXPECT_EQ(driver.Text("PortEdit"), "23560");
-    EXPECT_TRUE(driver.Checked("LocalRadioButton"));
-    EXPECT_FALSE(driver.Enabled("ServerEdit"));
-    EXPECT_EQ(driver.Text("NameEdit").rfind("Probe on ", 0), 0u);
-    EXPECT_EQ(driver.Text("DataPathEdit"), "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\");
-    EXPECT_EQ(driver.Text("ProbeGIDEdit").size(), 38u);
-    EXPECT_EQ(driver.Text("LocalIPComboBox"), "auto");
-    EXPECT_FALSE(driver.Visible("NotFoundLabel"));
-    EXPECT_NE(driver.StateJson().find("\"name\": \"LanguageComboBox\""), std::string::npos);
+    EXPECT_EQ(driver.Text(ServerEdit), "127.0.0.1");
+    EXPECT_EQ(driver.Text(PortEdit), "23560");
+    EXPECT_TRUE(driver.Checked(LocalRadioButton));
+    EXPECT_FALSE(driver.Enabled(ServerEdit));
+    EXPECT_EQ(driver.Text(NameEdit).rfind("Probe on ", 0), 0u);
+    EXPECT_EQ(driver.Text(DataPathEdit), "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\");
+    EXPECT_EQ(driver.Text(ProbeGIDEdit).size(), 38u);
+    EXPECT_EQ(driver.Text(LocalIPComboBox), "auto");
+    EXPECT_FALSE(driver.Visible(NotFoundLabel));
+    EXPECT_NE(driver.StateJson().find(std::string("\"name\": \"") + LanguageComboBox + "\""),
+              std::string::npos);
 
-    driver.Click("OkButton");
+    driver.Click(OkButton);
     const auto install = driver.Answer(IDYES);
     EXPECT_EQ(install.Caption, "Attention!");
     EXPECT_EQ(install.Text,
@@ -140,10 +144,10 @@ TEST_F(EndToEnd, ChangedSettingsRestartTheRunningService) {
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
     driver.Settle();
-    EXPECT_FALSE(driver.Enabled("StartButton"));
-    EXPECT_TRUE(driver.Enabled("StopButton"));
-    driver.SetText("NameEdit", "Probe West");
-    driver.Click("OkButton");
+    EXPECT_FALSE(driver.Enabled(StartButton));
+    EXPECT_TRUE(driver.Enabled(StopButton));
+    driver.SetText(NameEdit, "Probe West");
+    driver.Click(OkButton);
     const auto restart = driver.Answer(IDYES);
     EXPECT_EQ(restart.Text, "You must restart the VELK 7 Probe Service for the changes to take "
                             "effect.Restart now?");
@@ -156,19 +160,36 @@ TEST_F(EndToEnd, RemoteModeRefuses127001AndStaysOpen) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.Click("RemoteRadioButton");
+    driver.Click(RemoteRadioButton);
     driver.Settle();
-    EXPECT_TRUE(driver.Enabled("ServerEdit"));
-    EXPECT_EQ(driver.Text("ServerEdit"), "");
-    driver.SetText("ServerEdit", "127.0.0.1");
-    driver.Click("OkButton");
+    EXPECT_TRUE(driver.Enabled(ServerEdit));
+    EXPECT_EQ(driver.Text(ServerEdit), "");
+    driver.SetText(ServerEdit, "127.0.0.1");
+    driver.Click(OkButton);
     const auto box = driver.Answer(IDOK);
     EXPECT_EQ(box.Text, "You have entered 127.0.0.1 as IP for a Remote Core connection. Please "
                         "enter a different IP.");
     EXPECT_FALSE(tool.Ended(500));
     EXPECT_EQ(Query("Server").find("REG_SZ"), std::string::npos) << "nothing was saved";
-    driver.Click("CancelButton");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
+}
+
+TEST_F(EndToEnd, APortTypedBeyondItsLimitIsSavedAtTheLimit) {
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.Settle();
+    driver.SetText(PortEdit, "70000");
+    driver.Click(OkButton);
+    const auto install = driver.Answer(IDNO);
+    EXPECT_EQ(install.Text,
+              "The VELK 7 Probe Service is not installed. Do you wish to install it?");
+    EXPECT_TRUE(tool.Ended());
+    const std::string port = Query("ServerPort");
+    EXPECT_NE(port.find("REG_SZ"), std::string::npos) << port;
+    EXPECT_NE(port.find("65535"), std::string::npos) << port;
+    EXPECT_EQ(port.find("70000"), std::string::npos) << port;
 }
 
 TEST_F(EndToEnd, ASecondInstanceIsRefusedAndTheCloseMessageEndsTheFirst) {
@@ -192,13 +213,13 @@ TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
         TTool tool;
         TUiDriver driver;
         ASSERT_TRUE(driver.Attach());
-        const auto items = driver.Items("LanguageComboBox");
+        const auto items = driver.Items(LanguageComboBox);
         int deutsch = -1;
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i] == "Deutsch") deutsch = static_cast<int>(i);
         ASSERT_GE(deutsch, 0);
-        driver.Select("LanguageComboBox", deutsch);
-        driver.Click("OkButton");
+        driver.Select(LanguageComboBox, deutsch);
+        driver.Click(OkButton);
         driver.Answer(IDNO); // install question
         EXPECT_TRUE(tool.Ended());
     }
@@ -206,8 +227,8 @@ TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    EXPECT_EQ(driver.Text("CancelButton"), "Abbrechen");
-    driver.Click("CancelButton");
+    EXPECT_EQ(driver.Text(CancelButton), "Abbrechen");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }
 
@@ -219,12 +240,12 @@ TEST_F(EndToEnd, TheLiveLogIsShownWhileTheServiceRuns) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    driver.ShowPage("FilesTabSheet");
-    driver.Click("OpenLogFileButton");
+    driver.ShowPage(FilesTabSheet);
+    driver.Click(OpenLogFileButton);
     driver.Settle();
-    const std::string log = driver.Text("LogMemo");
+    const std::string log = driver.Text(LogMemo);
     EXPECT_FALSE(log.empty());
     EXPECT_NE(log.find("\r\n"), std::string::npos);
-    driver.Click("CancelButton");
+    driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }

@@ -251,9 +251,9 @@ TEST(Win32Form, EnabledAndReadOnlyStateWithTheirColours) {
     ReleaseDC(window, dc);
 }
 
-TEST(Win32Form, SpinFieldReadsWholeNumbersOnlyAndKeepsToItsRange) {
+// The values a spin field reads are the contract's; here its arrows.
+TEST(Win32Form, SpinFieldArrowsKeepToItsLimitsAndStepTheNumberInTheField) {
     TWin32Form form(TestSpec());
-    EXPECT_EQ(form.Value("PortEdit"), 23560);
     HWND arrows = Child(form, "msctls_updown32", nullptr);
     EXPECT_TRUE(Style(arrows) & UDS_SETBUDDYINT);
     int low = -1, high = -1;
@@ -261,25 +261,6 @@ TEST(Win32Form, SpinFieldReadsWholeNumbersOnlyAndKeepsToItsRange) {
                  reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 65535);
-
-    const struct {
-        const char* Text;
-        int Value;
-    } texts[] = {{"8080", 8080}, {"abc", 0}, {"", 0},           {"12x", 0},
-                 {" 12", 0},     {"-7", -7}, {"99999999999", 0}};
-    for (const auto& c : texts) {
-        form.SetText("PortEdit", c.Text);
-        EXPECT_EQ(form.Value("PortEdit"), c.Value) << '"' << c.Text << '"';
-    }
-    const struct {
-        int Set, Reads;
-    } values[] = {{0, 0}, {65535, 65535}, {70000, 65535}, {-1, 0}, {443, 443}};
-    for (const auto& c : values) {
-        form.SetValue("PortEdit", c.Set);
-        EXPECT_EQ(form.Value("PortEdit"), c.Reads) << c.Set;
-        EXPECT_EQ(form.Text("PortEdit"), std::to_string(c.Reads));
-    }
-    // The arrows step the number in the field.
     form.SetValue("PortEdit", 100);
     SendMessageA(arrows, UDM_SETPOS32, 0, 101);
     EXPECT_EQ(form.Value("PortEdit"), 101);
@@ -448,22 +429,6 @@ TEST(Win32Form, MemoHoldsALargeTextWhole) {
     EXPECT_EQ(form.Text("LogMemo"), text);
 }
 
-TEST(Win32Form, MemoShowsEveryLineBreakForm) {
-    TWin32Form form(TestSpec());
-    const struct {
-        std::string Text, Shown;
-    } cases[] = {
-        {"a\rb\r", "a\r\nb\r\n"},
-        {"a\nb", "a\r\nb"},
-        {"a\r\nb", "a\r\nb"},
-        {"a\n\rb", "a\r\n\r\nb"},
-    };
-    for (const auto& c : cases) {
-        form.SetText("LogMemo", c.Text);
-        EXPECT_EQ(form.Text("LogMemo"), c.Shown);
-    }
-}
-
 TEST(Win32Form, FocusAndSelection) {
     TWin32Form form(TestSpec());
     WhileShown(form, [&] {
@@ -608,51 +573,6 @@ TEST(Win32Form, HandlerFailureLeavesTheLoopWithItsError) {
         ADD_FAILURE() << "no error";
     } catch (const EQelError& error) {
         EXPECT_EQ(error.Message(), "handler failed");
-    }
-}
-
-TEST(Win32Form, UnknownOrUnsuitableControlsRaiseWithTheirName) {
-    TWin32Form form(TestSpec());
-    const struct {
-        const char* Name;
-        std::function<void()> Call;
-    } cases[] = {
-        {"Nowhere", [&] { form.Text("Nowhere"); }},
-        {"Nowhere", [&] { form.SetCaption("Nowhere", "x"); }},
-        {"LogMemo.EditLabel", [&] { form.Caption("LogMemo.EditLabel"); }},
-        {"Nowhere", [&] { form.SetVisible("Nowhere", true); }},
-        {"Nowhere", [&] { form.OnClick("Nowhere", [] {}); }},
-        {"NameEdit", [&] { form.Value("NameEdit"); }},
-        {"NameEdit", [&] { form.SetActivePage("NameEdit"); }},
-        {"OkButton", [&] { form.SetChecked("OkButton", true); }},
-        {"PortEdit", [&] { form.AddItem("PortEdit", "x"); }},
-        {"WarningLabel", [&] { form.OnClick("WarningLabel", [] {}); }},
-    };
-    for (const auto& c : cases) {
-        try {
-            c.Call();
-            ADD_FAILURE() << "no error for " << c.Name;
-        } catch (const EQelError& error) {
-            EXPECT_NE(error.Message().find(c.Name), std::string::npos) << error.Message();
-        }
-    }
-}
-
-TEST(Win32Form, TableMistakesRaise) {
-    const struct {
-        const char* Case;
-        std::vector<TControlLayout> Controls;
-    } cases[] = {
-        {"twice",
-         {Control("A", K::Label, "", 0, 0, 10, 10), Control("A", K::Label, "", 0, 0, 10, 10)}},
-        {"unknown parent", {Control("A", K::Label, "Nowhere", 0, 0, 10, 10)}},
-        {"parent not a container",
-         {Control("A", K::Label, "", 0, 0, 10, 10), Control("B", K::Label, "A", 0, 0, 10, 10)}},
-    };
-    for (const auto& c : cases) {
-        TFormLayout layout = TestSpec();
-        layout.Controls = c.Controls;
-        EXPECT_THROW(TWin32Form form(layout), EQelError) << c.Case;
     }
 }
 
