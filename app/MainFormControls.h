@@ -25,6 +25,8 @@ inline constexpr const char* OutgoingIPGroupBox = "OutgoingIPGroupBox";
 inline constexpr const char* LocalIPComboBox = "LocalIPComboBox";
 inline constexpr const char* LanguageGroupBox = "LanguageGroupBox";
 inline constexpr const char* LanguageComboBox = "LanguageComboBox";
+inline constexpr const char* TestConnectionButton = "TestConnectionButton";
+inline constexpr const char* TestConnectionLabel = "TestConnectionLabel";
 
 inline constexpr const char* ServiceTabSheet = "ServiceTabSheet";
 inline constexpr const char* ProbeServiceGroupBox = "ProbeServiceGroupBox";
@@ -32,6 +34,7 @@ inline constexpr const char* InstallButton = "InstallButton";
 inline constexpr const char* UninstallButton = "UninstallButton";
 inline constexpr const char* StartButton = "StartButton";
 inline constexpr const char* StopButton = "StopButton";
+inline constexpr const char* ServiceStateLabel = "ServiceStateLabel";
 inline constexpr const char* NotFoundLabel = "NotFoundLabel";
 
 inline constexpr const char* FilesTabSheet = "FilesTabSheet";
@@ -41,6 +44,7 @@ inline constexpr const char* Button10 = "Button10"; // "...": the folder choice
 inline constexpr const char* LogGroupBox = "LogGroupBox";
 inline constexpr const char* OpenLogFileButton = "OpenLogFileButton";
 inline constexpr const char* OpenLogDirButton = "OpenLogDirButton";
+inline constexpr const char* FollowCheckBox = "FollowCheckBox";
 inline constexpr const char* LogMemo = "LogMemo";
 
 inline constexpr const char* AboutTabSheet = "AboutTabSheet";

@@ -84,9 +84,14 @@ std::vector<TRow> Rows() {
           "Language for Probe Administration Tool"},
          "Probe Administration Tool Language"});
     add({{LanguageComboBox, K::ComboBox, LanguageGroupBox, 315, 370, 250, 21, "", Tab}});
+    add({{TestConnectionButton, K::Button, ProbeControlTabSheet, 16, 414, 130, 25,
+          "Test connection", Tab},
+         "Test connection"});
+    // Shows how far a connection test has come while it runs.
+    add({{TestConnectionLabel, K::Label, ProbeControlTabSheet, 156, 420, 422, 13, ""}});
 
     page(ServiceTabSheet, "Service Control", "Service Control");
-    add({{ProbeServiceGroupBox, K::GroupBox, ServiceTabSheet, 16, 78, 562, 64,
+    add({{ProbeServiceGroupBox, K::GroupBox, ServiceTabSheet, 16, 78, 562, 88,
           "VELK Probe Service"},
          "VELK Probe Service"});
     add({{InstallButton, K::Button, ProbeServiceGroupBox, 28, 102, 120, 25, "Install", Tab},
@@ -101,7 +106,9 @@ std::vector<TRow> Rows() {
     add({{StopButton, K::Button, ProbeServiceGroupBox, 430, 102, 120, 25, "Stop", Tab},
          "Stop",
          "StopAction"});
-    add({{NotFoundLabel, K::Label, ServiceTabSheet, 28, 160, 540, 40,
+    // The service's state as the service control manager reports it.
+    add({{ServiceStateLabel, K::Label, ProbeServiceGroupBox, 28, 138, 540, 13, ""}});
+    add({{NotFoundLabel, K::Label, ServiceTabSheet, 28, 184, 540, 40,
           "The VELK Probe Sevice (VELKProbeService.exe) could not be found! Please re-run the "
           "installation program.",
           ctl::Hidden | ctl::Bold | ctl::WordWrap},
@@ -120,7 +127,9 @@ std::vector<TRow> Rows() {
     add({{OpenLogDirButton, K::Button, LogGroupBox, 416, 166, 150, 25, "Open Log Directory...",
           Tab},
          "Open Log Directory..."});
-    add({{LogMemo, K::Memo, LogGroupBox, 28, 198, 538, 240, "", Tab | ctl::ReadOnly}});
+    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 150, 17, "Follow", Tab}, "Follow"});
+    add({{LogMemo, K::Memo, LogGroupBox, 28, 198, 538, 240, "",
+          Tab | ctl::ReadOnly | ctl::LogView}});
 
     page(AboutTabSheet, "About", "About");
     add({{VersionMemo, K::Memo, AboutTabSheet, 16, 78, 562, 340, "Will be filled in Form.Show",

@@ -112,10 +112,13 @@ void TMainForm::Bind() {
     Form.OnClick(OpenLogFileButton, [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
     Form.OnClick(OpenLogDirButton, [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
     Form.OnClick(OpenTicketButton, [this] { OpenTicketButtonClick(); });
+    Form.OnClick(FollowCheckBox, [this] { Guarded([this] { FollowCheckBoxClick(); }); });
+    Form.OnClick(TestConnectionButton,
+                 [this] { Guarded([this] { TestConnectionButtonClick(); }); });
     Form.OnIdle([this] { ActionList1Update(); });
     Form.OnMessage(CloseMessageId, [this] { CancelButtonClick(); });
     // A running service wait holds the window's one progress display and the thread's stack.
-    Form.OnCloseQuery([this] { return !(Tool && Tool->Busy()); });
+    Form.OnCloseQuery([this] { return !Busy(); });
 }
 
 void TMainForm::Run() {
@@ -170,6 +173,9 @@ void TMainForm::FormShow() {
     Form.SetText(ReconnectTimeEdit, std::to_string(Settings->ReconnectTime));
     Form.SetActivePage(ProbeControlTabSheet);
     FillLanguageComboBox();
+    ServiceStateTimer = Gui().CreateTimer(Form.Handle(), 2000, [this] { RefreshServiceState(); });
+    ServiceStateTimer->SetEnabled(true);
+    RefreshServiceState();
 }
 
 void TMainForm::FillLanguageComboBox() {
@@ -186,6 +192,8 @@ void TMainForm::FillLanguageComboBox() {
 }
 
 void TMainForm::FormDestroy() {
+    ServiceStateTimer.reset();
+    FollowTimer.reset();
     FreeLanguage();
     Tool.reset();
     AdminTool = nullptr;
@@ -194,8 +202,8 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::CancelButtonClick() {
-    // Closing asks the close query, so a running service wait keeps the window open.
-    if (Tool && Tool->Busy()) return;
+    // Closing asks the close query, so a running wait keeps the window open.
+    if (Busy()) return;
     Form.Close();
 }
 
@@ -238,40 +246,45 @@ void TMainForm::ProbeGIDButtonClick() {
 }
 
 void TMainForm::InstallActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     const std::string description =
         Translate("pas.probeadmin.servicerequired",
                   "This service is required for collecting data for VELK 7");
     ServiceInstalled =
         Tool->InstallProbeService(ServiceExePath, ServiceName, ServiceDisplayName, description);
+    RefreshServiceState();
 }
 
 void TMainForm::UninstallActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     ServiceInstalled =
         !Tool->UninstallProbeService(ServiceDisplayName, ServiceName, ServiceRunning);
+    RefreshServiceState();
 }
 
 void TMainForm::StartActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     ServiceRunning = Tool->StartProbeService(ServiceDisplayName, ServiceName);
+    RefreshServiceState();
 }
 
 void TMainForm::StopActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     ServiceRunning = !Tool->StopProbeService(ServiceDisplayName, ServiceName);
+    RefreshServiceState();
 }
 
 void TMainForm::ActionList1Update() {
     if (!Tool) return; // creation stopped early
     const bool remote = Form.Checked(RemoteRadioButton);
     // While a wait runs, no second service operation may start.
-    const bool idle = !Tool->Busy();
+    const bool idle = !Busy();
     Form.SetEnabled(UninstallButton, idle && ServiceInstalled);
     Form.SetEnabled(InstallButton, idle && !ServiceInstalled);
     Form.SetEnabled(StartButton, idle && ServiceInstalled && !ServiceRunning);
     Form.SetEnabled(StopButton, idle && ServiceRunning);
     Form.SetVisible(NotFoundLabel, !ServiceExeFound);
+    Form.SetEnabled(TestConnectionButton, idle);
     Form.SetEnabled(ServerEdit, remote);
     Form.SetEnabled(PasswordEdit, remote);
     Form.SetEnabled(Password2Edit, remote && Form.Text(PasswordEdit) != AccessKeyPlaceholder);
@@ -289,7 +302,7 @@ void TMainForm::StopCheck(const std::string& key, const std::string& english,
 }
 
 void TMainForm::OkActionExecute() {
-    if (Tool->Busy()) return;
+    if (Busy()) return;
     TProbeEdit edit;
     const std::string accessKey = Form.Text(PasswordEdit);
     if (accessKey != AccessKeyPlaceholder) edit.AccessKey = accessKey;
@@ -362,7 +375,7 @@ void TMainForm::Button10Click() {
 void TMainForm::OpenLogFileButtonClick() {
     const std::string fileName = ProbeLogFileName(Form.Text(DataPathEdit));
     if (Platform().Files->FileExists(fileName)) {
-        Form.SetText(LogMemo, ReadProbeLog(fileName));
+        ShowProbeLog(fileName);
         return;
     }
     Gui().ShowMessage(SafeFormat(

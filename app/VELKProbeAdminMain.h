@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogFile.h"
 #include "platform/Form.h"
 #include "platform/System.h"
 #include "service/QelAdminTools.h"
@@ -55,10 +56,28 @@ public:
     void OpenLogFileButtonClick();
     void OpenLogDirButtonClick();
     void OpenTicketButtonClick();
+    void TestConnectionButtonClick();
+    void FollowCheckBoxClick();
+    // Asks the service control manager for the service's state; the flags and the state line
+    // follow its answer.
+    void RefreshServiceState();
+    // A service wait or a connection test is under way: no other may start, nor may the window
+    // close.
+    bool Busy() const;
 
 private:
     IForm& Form;
     std::unique_ptr<TQelAdminTool> Tool;
+    std::unique_ptr<ITimer> ServiceStateTimer;
+    bool TestingConnection = false;
+    std::unique_ptr<ITimer> FollowTimer;
+    TLogPosition LogPosition;
+    bool LogShown = false;
+
+    // Loads the whole log into the log view, from its top.
+    void ShowProbeLog(const std::string& fileName);
+    // Shows what the log has gained since; never raises.
+    void FollowLog();
 
     std::string RemoteDefaultName() const;
     void FillLanguageComboBox();

@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include "platform/ServiceControl.h"
-#include "service/ProbeService.h"
 
 TCommandResult ResultOf(const TUpdateOutcome& outcome) {
     TCommandResult result;
@@ -34,19 +33,5 @@ std::string StateWord(const std::optional<std::uint32_t>& state) {
         return "paused";
     default:
         return "pending";
-    }
-}
-
-std::string StateText(const std::optional<std::uint32_t>& state) {
-    if (!state) return Tr(text::StateNotInstalled);
-    switch (*state) {
-    case svc::ServiceStopped:
-        return Tr(text::StateStopped);
-    case svc::ServiceRunning:
-        return Tr(text::StateRunning);
-    case svc::ServicePaused:
-        return Tr(text::StatePaused);
-    default:
-        return Tr(text::StatePending);
     }
 }

@@ -42,7 +42,6 @@ TCommandResult RunImport(TConfigSession& session);
 TCommandResult RunExport(TConfigSession& session);
 TCommandResult RunService(TConfigSession& session);
 
-// The service's state as the output names it: "not installed", "stopped", "running", "pending"
-// or "paused"; the second form in the catalogue's language.
+// The service's state as the machine-readable output names it, the same in every language:
+// "not installed", "stopped", "running", "pending" or "paused".
 std::string StateWord(const std::optional<std::uint32_t>& state);
-std::string StateText(const std::optional<std::uint32_t>& state);

@@ -229,12 +229,6 @@ inline constexpr TConfigText JsonObject{"pas.probeconfig.json.object",
                                         "Expected an object in braces."};
 
 // The service.
-inline constexpr TConfigText StateNotInstalled{"pas.probeconfig.state.notinstalled",
-                                               "not installed"};
-inline constexpr TConfigText StateStopped{"pas.probeconfig.state.stopped", "stopped"};
-inline constexpr TConfigText StateRunning{"pas.probeconfig.state.running", "running"};
-inline constexpr TConfigText StatePending{"pas.probeconfig.state.pending", "pending"};
-inline constexpr TConfigText StatePaused{"pas.probeconfig.state.paused", "paused"};
 inline constexpr TConfigText StateUnknown{"pas.probeconfig.state.unknown",
                                           "The state of the %0:s could not be read: %1:s"};
 inline constexpr TConfigText ServiceAlreadyInstalled{"pas.probeconfig.service.alreadyinstalled",

@@ -6,6 +6,7 @@
 #include "platform/ServiceControl.h"
 #include "service/DorServices.h"
 #include "service/ProbeService.h"
+#include "service/ServiceState.h"
 
 namespace {
 // A removed service goes once the service control manager lets go of it.
@@ -24,7 +25,7 @@ public:
         }
         const bool running = state == svc::ServiceRunning;
         if (verb == "status") {
-            Result.Lines.push_back(ProbeServiceDisplayName + ": " + StateText(state));
+            Result.Lines.push_back(ProbeServiceDisplayName + ": " + ServiceStateText(state));
         } else if (verb == "install") {
             if (state) return Unchanged(text::ServiceAlreadyInstalled);
             Install();

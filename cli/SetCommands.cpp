@@ -7,6 +7,7 @@
 #include "platform/ServiceControl.h"
 #include "platform/SystemErrorText.h"
 #include "service/ProbeService.h"
+#include "service/ServiceState.h"
 #include "translation/DorTranslation.h"
 #include "translation/QelLanguage.h"
 

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "SettingsFile.h"
 #include "service/ProbeService.h"
+#include "service/ServiceState.h"
 
 TCommandResult RunShow(TConfigSession& session) {
     if (!session.Line.Operands.empty())
@@ -22,7 +23,7 @@ TCommandResult RunShow(TConfigSession& session) {
     try {
         const auto state = QueryServiceState(ProbeServiceName);
         result.Data.Set("service", TJsonValue::String(StateWord(state)));
-        rows.emplace_back("service", StateText(state));
+        rows.emplace_back("service", ServiceStateText(state));
     } catch (const std::exception& error) {
         // The settings are shown all the same.
         result.Code = TExitCode::Service;

@@ -21,6 +21,12 @@ public:
     // share mode; returns the platform's error code of the open or the read.
     virtual std::uint32_t ReadFileHead(const std::string& path, std::uint32_t shareMode,
                                        std::uint64_t limit, std::string& data) = 0;
+    // Reads from `offset` to the end of the file, opened for reading with the given share mode;
+    // `size` receives the file's size (nothing is read when it is not past `offset`). Returns
+    // the platform's error code of the open or the read.
+    virtual std::uint32_t ReadFileFrom(const std::string& path, std::uint32_t shareMode,
+                                       std::uint64_t offset, std::string& data,
+                                       std::uint64_t& size) = 0;
     // Creates the directory and every missing parent; true when it exists afterwards.
     virtual bool CreateDirectories(const std::string& path) = 0;
     // Names (without folder) of the entries of `directory` matching `pattern` ("*.lng"), in

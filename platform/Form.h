@@ -18,6 +18,7 @@ enum class TControlKind {
     RadioButton, // radio buttons of one group box exclude each other
     ComboBox,    // drop-down list without typing
     Memo,        // read-only multi-line text with scroll bars
+    CheckBox,
 };
 
 namespace ctl {
@@ -31,6 +32,9 @@ inline constexpr unsigned Cancel = 64;  // Escape activates it
 inline constexpr unsigned Bold = 128;
 inline constexpr unsigned WordWrap = 256;
 inline constexpr unsigned TabStop = 512;
+// A memo for a log of any size: it keeps the bytes as they come, draws only the lines that show,
+// and reads back every line followed by CR LF.
+inline constexpr unsigned LogView = 1024;
 } // namespace ctl
 
 // The name of an edit's label.
@@ -87,11 +91,12 @@ public:
     virtual TWindowHandle Handle() const = 0;
 
     // The window's ("") title, or the caption of a page, group box, label (an edit's too),
-    // button or radio button.
+    // button, radio button or check box.
     virtual void SetCaption(const std::string& control, const std::string& caption) = 0;
     virtual std::string Caption(const std::string& control) const = 0;
     // Edits, spin fields, memos and drop-downs. A memo keeps every line break as CR LF, however
-    // it was given. A drop-down selects its first item equal to the text, or none when no item
+    // it was given; a log view (ctl::LogView) reads back every line followed by CR LF, the last
+    // one too. A drop-down selects its first item equal to the text, or none when no item
     // is, and reads as its selected item, or "" when none is selected.
     virtual void SetText(const std::string& control, const std::string& text) = 0;
     virtual std::string Text(const std::string& control) const = 0;
@@ -101,8 +106,10 @@ public:
     // Every control but a page: its own visibility, whatever its page and group box.
     virtual void SetVisible(const std::string& control, bool visible) = 0;
     virtual bool Visible(const std::string& control) const = 0;
-    // Radio buttons. Checking one unchecks the others of its group and runs its click handler, as
-    // a click does; checking the checked one runs nothing. Unchecking runs nothing.
+    // Radio buttons and check boxes. Checking a radio button unchecks the others of its group
+    // and runs its click handler, as a click does; checking the checked one runs nothing.
+    // Unchecking runs nothing. A check box runs its click handler whenever its state changes,
+    // as a click does.
     virtual void SetChecked(const std::string& control, bool checked) = 0;
     virtual bool Checked(const std::string& control) const = 0;
     // Edits, spin fields and memos. Read-only edits have the grey of buttons; editable ones the
@@ -115,6 +122,13 @@ public:
     virtual int Value(const std::string& control) const = 0;
     virtual void SetValue(const std::string& control, int value) = 0;
 
+    // Memos: replaces the text with these bytes, taken over without a copy, shown from the top.
+    virtual void TakeText(const std::string& control, std::string&& text) = 0;
+    // Memos: adds to the end of the text; a memo that shows its last line keeps showing it.
+    virtual void AppendText(const std::string& control, const std::string& text) = 0;
+    // Memos: shows the last line.
+    virtual void ScrollToEnd(const std::string& control) = 0;
+
     // Drop-downs. Items keep the order in which they were added.
     virtual void ClearItems(const std::string& control) = 0;
     virtual void AddItem(const std::string& control, const std::string& item) = 0;
@@ -122,7 +136,8 @@ public:
     virtual void SetItemIndex(const std::string& control, int index) = 0; // none outside 0..n-1
     virtual int ItemIndex(const std::string& control) const = 0;          // -1: none
 
-    // Edits, spin fields, memos, drop-downs, buttons and radio buttons. A control that cannot
+    // Edits, spin fields, memos, drop-downs, buttons, radio buttons and check boxes. A control
+    // that cannot
     // take the focus (disabled or not shown) does not get it: the focus stays where it was.
     virtual void SetFocus(const std::string& control) = 0;
     // Edits, spin fields and memos: selects the whole text.
@@ -132,8 +147,8 @@ public:
     virtual void SetActivePage(const std::string& page) = 0;
     virtual std::string ActivePage() const = 0;
 
-    // Handlers: clicks of buttons and radio buttons; the idle update after each batch of events;
-    // the window's registered messages; a close request (false keeps the window open).
+    // Handlers: clicks of buttons, radio buttons and check boxes; the idle update after each batch
+    // of events; the window's registered messages; a close request (false keeps the window open).
     virtual void OnClick(const std::string& control, std::function<void()> handler) = 0;
     virtual void OnIdle(std::function<void()> handler) = 0;
     virtual void OnMessage(std::uint32_t message, std::function<void()> handler) = 0;

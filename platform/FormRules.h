@@ -23,18 +23,22 @@ constexpr unsigned KindBits(std::initializer_list<TControlKind> kinds) {
 namespace kinds {
 using K = TControlKind;
 inline constexpr TKindRule Captioned{
-    KindBits({K::Page, K::GroupBox, K::Label, K::Button, K::RadioButton}), "has no caption"};
+    KindBits({K::Page, K::GroupBox, K::Label, K::Button, K::RadioButton, K::CheckBox}),
+    "has no caption"};
 inline constexpr TKindRule Texted{KindBits({K::Edit, K::SpinEdit, K::Memo, K::ComboBox}),
                                   "has no text"};
 inline constexpr TKindRule Stated{~KindBits({K::Page}), "is a page: show it with SetActivePage"};
-inline constexpr TKindRule Radio{KindBits({K::RadioButton}), "is not a radio button"};
+inline constexpr TKindRule Checkable{KindBits({K::RadioButton, K::CheckBox}),
+                                     "is neither a radio button nor a check box"};
 inline constexpr TKindRule Editable{KindBits({K::Edit, K::SpinEdit, K::Memo}), "is not an edit"};
 inline constexpr TKindRule Spin{KindBits({K::SpinEdit}), "is not a spin field"};
 inline constexpr TKindRule List{KindBits({K::ComboBox}), "is not a drop-down"};
 inline constexpr TKindRule Focusable{
-    KindBits({K::Edit, K::SpinEdit, K::Memo, K::ComboBox, K::Button, K::RadioButton}),
+    KindBits({K::Edit, K::SpinEdit, K::Memo, K::ComboBox, K::Button, K::RadioButton, K::CheckBox}),
     "cannot take the focus"};
-inline constexpr TKindRule Clickable{KindBits({K::Button, K::RadioButton}), "cannot be clicked"};
+inline constexpr TKindRule Clickable{KindBits({K::Button, K::RadioButton, K::CheckBox}),
+                                     "cannot be clicked"};
+inline constexpr TKindRule MemoOnly{KindBits({K::Memo}), "is not a memo"};
 inline constexpr TKindRule PageOnly{KindBits({K::Page}), "is not a page"};
 } // namespace kinds
 

@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "ServiceControl.h"
 #include "Shell.h"
+#include "Sockets.h"
 #include "System.h"
 #include "Versions.h"
 
@@ -20,6 +21,7 @@ struct TPlatform {
     IGui* Gui = nullptr;
     IVersions* Versions = nullptr;
     IComputerRestart* ComputerRestart = nullptr;
+    ISockets* Sockets = nullptr;
 };
 
 // The process-wide set, for the few places that are global by nature.

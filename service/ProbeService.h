@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 // The probe service as the product registers it; the same for every front end.
@@ -12,7 +10,3 @@ inline const std::string ProbeServiceExeName = "VELK Probe.exe";
 
 // The service's description in the catalogue's language, as its installation writes it.
 std::string ProbeServiceDescription();
-
-// The service's current state in the platform's numbers; none when the service control manager
-// does not know the name. Raises the system's text for any other failure.
-std::optional<std::uint32_t> QueryServiceState(const std::string& serviceName);

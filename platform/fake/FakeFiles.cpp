@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace {
 constexpr std::uint32_t ErrorFileNotFound = 2;
@@ -51,6 +52,17 @@ std::uint32_t TFakeFiles::ReadFileHead(const std::string& path, std::uint32_t sh
             return ErrorSharingViolation;
     data = file->second.substr(
         0, static_cast<std::size_t>(std::min<std::uint64_t>(limit, file->second.size())));
+    return 0;
+}
+
+std::uint32_t TFakeFiles::ReadFileFrom(const std::string& path, std::uint32_t shareMode,
+                                       std::uint64_t offset, std::string& data,
+                                       std::uint64_t& size) {
+    std::string whole;
+    const std::uint32_t error = ReadFileHead(path, shareMode, UINT64_MAX, whole);
+    if (error != 0) return error;
+    size = whole.size();
+    data = offset < whole.size() ? whole.substr(static_cast<std::size_t>(offset)) : std::string();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "FakeRegistry.h"
 #include "FakeServiceControl.h"
 #include "FakeShell.h"
+#include "FakeSockets.h"
 #include "FakeSystem.h"
 #include "FakeVersions.h"
 #include "HeadlessGui.h"
@@ -20,6 +21,7 @@ struct TFakePlatform {
     THeadlessGui Gui;
     TFakeVersions Versions;
     TFakeComputerRestart ComputerRestart{System};
+    TFakeSockets Sockets{System};
 
     // One virtual clock: the system's, which its Sleep moves.
     TFakePlatform() : Previous(Platform()) {
@@ -31,8 +33,8 @@ struct TFakePlatform {
     TFakePlatform& operator=(const TFakePlatform&) = delete;
 
     TPlatform Get() {
-        return TPlatform{&Registry,       &System, &Shell,    &Files,
-                         &ServiceControl, &Gui,    &Versions, &ComputerRestart};
+        return TPlatform{&Registry, &System,   &Shell,           &Files,  &ServiceControl,
+                         &Gui,      &Versions, &ComputerRestart, &Sockets};
     }
 
 private:

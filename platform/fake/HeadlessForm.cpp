@@ -1,6 +1,7 @@
 #include "HeadlessForm.h"
 
 #include "platform/FormRules.h"
+#include "platform/LogLines.h"
 #include "platform/QelError.h"
 
 #include <utility>
@@ -23,13 +24,15 @@ THeadlessForm::THeadlessForm(const TFormLayout& layout)
         state.Parent = control.Parent;
         state.Enabled = !(control.Flags & ctl::Disabled);
         state.Visible = !(control.Flags & ctl::Hidden);
-        state.Checked = control.Kind == TControlKind::RadioButton && (control.Flags & ctl::Checked);
+        state.Checked = IsKind(control.Kind, kinds::Checkable) && (control.Flags & ctl::Checked);
         state.ReadOnly = control.Kind == TControlKind::Memo || (control.Flags & ctl::ReadOnly);
+        state.Log = control.Kind == TControlKind::Memo && (control.Flags & ctl::LogView);
         state.Minimum = control.Minimum;
         state.Maximum = control.Maximum;
         if (IsKind(control.Kind, kinds::Texted))
-            state.Text =
-                control.Kind == TControlKind::Memo ? MemoText(control.Caption) : control.Caption;
+            state.Text = control.Kind == TControlKind::Memo && !state.Log
+                             ? MemoText(control.Caption)
+                             : control.Caption;
         else
             state.Caption = control.Caption;
         if (control.Kind == TControlKind::Page && Page.empty()) Page = control.Name;
@@ -86,6 +89,8 @@ void THeadlessForm::Click(const std::string& control) {
     if (state.Enabled && IsShown(control)) {
         if (state.Kind == TControlKind::RadioButton)
             SetChecked(control, true);
+        else if (state.Kind == TControlKind::CheckBox)
+            SetChecked(control, !state.Checked);
         else
             RunClick(control);
     }
@@ -172,7 +177,8 @@ void THeadlessForm::SetText(const std::string& control, const std::string& text)
             if (state.Items[i] == text) state.ItemIndex = static_cast<int>(i);
         return;
     }
-    state.Text = state.Kind == TControlKind::Memo ? MemoText(text) : text;
+    state.Text = state.Kind == TControlKind::Memo && !state.Log ? MemoText(text) : text;
+    state.AtEnd = false;
 }
 
 std::string THeadlessForm::Text(const std::string& control) const {
@@ -180,7 +186,42 @@ std::string THeadlessForm::Text(const std::string& control) const {
     RequireKind(control, state.Kind, kinds::Texted);
     if (state.Kind == TControlKind::ComboBox)
         return state.ItemIndex >= 0 ? state.Items[static_cast<std::size_t>(state.ItemIndex)] : "";
+    if (state.Log) {
+        TLogLines lines;
+        lines.Assign(std::string(state.Text));
+        return lines.MemoText();
+    }
     return state.Text;
+}
+
+void THeadlessForm::TakeText(const std::string& control, std::string&& text) {
+    TState& state = MemoAt(control);
+    state.Text = state.Log ? std::move(text) : MemoText(text);
+    state.AtEnd = false;
+}
+
+void THeadlessForm::AppendText(const std::string& control, const std::string& text) {
+    TState& state = MemoAt(control);
+    if (state.Log)
+        state.Text += text;
+    else
+        state.Text = MemoText(state.Text + text);
+}
+
+void THeadlessForm::ScrollToEnd(const std::string& control) {
+    MemoAt(control).AtEnd = true;
+}
+
+bool THeadlessForm::ShowsEnd(const std::string& control) const {
+    const TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::MemoOnly);
+    return state.AtEnd;
+}
+
+THeadlessForm::TState& THeadlessForm::MemoAt(const std::string& control) {
+    TState& state = At(control);
+    RequireKind(control, state.Kind, kinds::MemoOnly);
+    return state;
 }
 
 void THeadlessForm::SetEnabled(const std::string& control, bool enabled) {
@@ -213,9 +254,13 @@ bool THeadlessForm::Visible(const std::string& control) const {
 
 void THeadlessForm::SetChecked(const std::string& control, bool checked) {
     TState& state = At(control);
-    RequireKind(control, state.Kind, kinds::Radio);
+    RequireKind(control, state.Kind, kinds::Checkable);
     if (state.Checked == checked) return;
     state.Checked = checked;
+    if (state.Kind == TControlKind::CheckBox) {
+        RunClick(control);
+        return;
+    }
     if (!checked) return;
     for (auto& [name, other] : Controls)
         if (name != control && other.Kind == TControlKind::RadioButton &&
@@ -226,7 +271,7 @@ void THeadlessForm::SetChecked(const std::string& control, bool checked) {
 
 bool THeadlessForm::Checked(const std::string& control) const {
     const TState& state = At(control);
-    RequireKind(control, state.Kind, kinds::Radio);
+    RequireKind(control, state.Kind, kinds::Checkable);
     return state.Checked;
 }
 

@@ -54,6 +54,11 @@ public:
     bool ReadOnly(const std::string& control) const override;
     int Value(const std::string& control) const override;
     void SetValue(const std::string& control, int value) override;
+    void TakeText(const std::string& control, std::string&& text) override;
+    void AppendText(const std::string& control, const std::string& text) override;
+    void ScrollToEnd(const std::string& control) override;
+    // A memo was told to show its last line, and has not been given a new text since.
+    bool ShowsEnd(const std::string& control) const;
     void ClearItems(const std::string& control) override;
     void AddItem(const std::string& control, const std::string& item) override;
     std::vector<std::string> Items(const std::string& control) const override;
@@ -82,6 +87,8 @@ private:
         bool Visible = true;
         bool Checked = false;
         bool ReadOnly = false;
+        bool Log = false;   // a log view: reads back every line followed by CR LF
+        bool AtEnd = false; // a memo shows its last line
         std::vector<std::string> Items;
         int ItemIndex = -1;
         int Minimum = 0, Maximum = 0;
@@ -101,6 +108,7 @@ private:
     std::string Page;
 
     TState& At(const std::string& control);
+    TState& MemoAt(const std::string& control);
     const TState& At(const std::string& control) const;
     bool IsShown(const std::string& control) const;
     bool CanFocus(const std::string& control) const;

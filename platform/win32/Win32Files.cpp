@@ -41,6 +41,36 @@ std::uint32_t TWin32Files::ReadFileHead(const std::string& path, std::uint32_t s
     return 0;
 }
 
+std::uint32_t TWin32Files::ReadFileFrom(const std::string& path, std::uint32_t shareMode,
+                                        std::uint64_t offset, std::string& data,
+                                        std::uint64_t& size) {
+    const TFileHandle file = OwnFile(CreateFileA(path.c_str(), GENERIC_READ, shareMode, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file.get(), &length)) return GetLastError();
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    data.clear();
+    if (size <= offset) return 0;
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return GetLastError();
+    std::string buffer(static_cast<std::size_t>(size - offset), '\0');
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(buffer.size() - filled, 1u << 20));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer.data() + filled, chunk, &got, nullptr))
+            return GetLastError();
+        if (got == 0) break; // the file shrank while we read it
+        filled += got;
+    }
+    buffer.resize(filled);
+    data = std::move(buffer);
+    return 0;
+}
+
 bool TWin32Files::CreateDirectories(const std::string& path) {
     // Each missing level in turn, from the root down; existing ones just fail to be created.
     for (std::size_t pos = path.find_first_of("\\/"); pos != std::string::npos;

@@ -9,6 +9,9 @@ public:
     bool DirectoryExists(const std::string& path) override;
     std::uint32_t ReadFileHead(const std::string& path, std::uint32_t shareMode,
                                std::uint64_t limit, std::string& data) override;
+    std::uint32_t ReadFileFrom(const std::string& path, std::uint32_t shareMode,
+                               std::uint64_t offset, std::string& data,
+                               std::uint64_t& size) override;
     bool CreateDirectories(const std::string& path) override;
     std::vector<std::string> ListDirectory(const std::string& directory,
                                            const std::string& pattern) override;

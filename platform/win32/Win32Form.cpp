@@ -1,6 +1,7 @@
 // Platform code only: dialog windows made from a control table.
 #include "Win32Form.h"
 
+#include "Win32LogView.h"
 #include "platform/FormRules.h"
 #include "platform/QelError.h"
 
@@ -361,7 +362,23 @@ void TWin32Form::CreateControl(const TControlLayout& layout) {
             CreateChild(0, "COMBOBOX", "", common | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                         left, top, width, height + Scale(160), id, font);
         break;
+    case TControlKind::CheckBox:
+        // The form toggles it on a click, so that every click, of the mouse, the keyboard or
+        // another program, counts once.
+        control.Window = CreateChild(0, "BUTTON", layout.Caption, common | WS_TABSTOP | BS_CHECKBOX,
+                                     left, top, width, height, id, font);
+        if (layout.Flags & ctl::Checked) SendMessageA(control.Window, BM_SETCHECK, BST_CHECKED, 0);
+        break;
     case TControlKind::Memo:
+        if (layout.Flags & ctl::LogView) {
+            // Read-only always; the style says so to whoever asks.
+            control.Window =
+                CreateChild(WS_EX_CLIENTEDGE, LogViewClass(), "",
+                            common | WS_TABSTOP | ES_READONLY | WS_VSCROLL | WS_HSCROLL, left, top,
+                            width, height, id, font);
+            LogViewTakeText(control.Window, std::string(layout.Caption));
+            break;
+        }
         control.Window = CreateChild(WS_EX_CLIENTEDGE, "EDIT", "",
                                      common | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
                                          ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL,
@@ -462,6 +479,10 @@ void TWin32Form::SetText(const std::string& control, const std::string& text) {
         SetItemIndex(control, match == items.end() ? -1 : static_cast<int>(match - items.begin()));
         return;
     }
+    if (found.Layout.Kind == TControlKind::Memo && (found.Layout.Flags & ctl::LogView)) {
+        LogViewTakeText(found.Window, std::string(text));
+        return;
+    }
     // The edit control breaks lines only at CR LF; a memo shows a lone CR or LF as a break.
     if (found.Layout.Kind == TControlKind::Memo) {
         SetWindowTextA(found.Window, MemoText(text).c_str());
@@ -505,7 +526,13 @@ bool TWin32Form::Visible(const std::string& control) const {
 
 void TWin32Form::SetChecked(const std::string& control, bool checked) {
     const std::size_t index = IndexOf(control);
-    const TControl& found = FindKind(control, kinds::Radio);
+    const TControl& found = FindKind(control, kinds::Checkable);
+    if (found.Layout.Kind == TControlKind::CheckBox) {
+        if (Checked(control) == checked) return;
+        SendMessageA(found.Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        RunHandler(found.Click);
+        return;
+    }
     if (!checked) {
         SendMessageA(found.Window, BM_SETCHECK, BST_UNCHECKED, 0);
         Controls[index].WasChecked = false;
@@ -518,7 +545,7 @@ void TWin32Form::SetChecked(const std::string& control, bool checked) {
 }
 
 bool TWin32Form::Checked(const std::string& control) const {
-    const TControl& found = FindKind(control, kinds::Radio);
+    const TControl& found = FindKind(control, kinds::Checkable);
     return SendMessageA(found.Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -542,6 +569,31 @@ void TWin32Form::SetValue(const std::string& control, int value) {
     const TControl& found = FindKind(control, kinds::Spin);
     const int kept = ClampToLimits(value, found.Layout.Minimum, found.Layout.Maximum);
     SetWindowTextA(found.Window, std::to_string(kept).c_str());
+}
+
+void TWin32Form::TakeText(const std::string& control, std::string&& text) {
+    const TControl& found = FindKind(control, kinds::MemoOnly);
+    if (found.Layout.Flags & ctl::LogView)
+        LogViewTakeText(found.Window, std::move(text));
+    else
+        SetText(control, text);
+}
+
+void TWin32Form::AppendText(const std::string& control, const std::string& text) {
+    const TControl& found = FindKind(control, kinds::MemoOnly);
+    if (found.Layout.Flags & ctl::LogView) {
+        LogViewAppend(found.Window, text);
+        return;
+    }
+    SetText(control, WindowText(found.Window) + text);
+}
+
+void TWin32Form::ScrollToEnd(const std::string& control) {
+    const TControl& found = FindKind(control, kinds::MemoOnly);
+    if (found.Layout.Flags & ctl::LogView)
+        LogViewScrollToEnd(found.Window);
+    else
+        SendMessageA(found.Window, WM_VSCROLL, SB_BOTTOM, 0);
 }
 
 void TWin32Form::ClearItems(const std::string& control) {
@@ -684,6 +736,11 @@ void TWin32Form::Clicked(std::size_t index) {
         if (control.WasChecked) return;
         CheckRadio(index);
     }
+    if (control.Layout.Kind == TControlKind::CheckBox)
+        SendMessageA(control.Window, BM_SETCHECK,
+                     SendMessageA(control.Window, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED
+                                                                                    : BST_CHECKED,
+                     0);
     RunHandler(control.Click);
 }
 
@@ -744,8 +801,7 @@ LRESULT TWin32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (HIWORD(wParam) == BN_CLICKED) {
             const auto found = ById.find(LOWORD(wParam));
             if (found != ById.end() &&
-                (Controls[found->second].Layout.Kind == TControlKind::Button ||
-                 Controls[found->second].Layout.Kind == TControlKind::RadioButton))
+                IsKind(Controls[found->second].Layout.Kind, kinds::Clickable))
                 Clicked(found->second);
         }
         return 0;

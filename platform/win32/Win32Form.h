@@ -42,6 +42,10 @@ public:
     int Value(const std::string& control) const override;
     void SetValue(const std::string& control, int value) override;
 
+    void TakeText(const std::string& control, std::string&& text) override;
+    void AppendText(const std::string& control, const std::string& text) override;
+    void ScrollToEnd(const std::string& control) override;
+
     void ClearItems(const std::string& control) override;
     void AddItem(const std::string& control, const std::string& item) override;
     std::vector<std::string> Items(const std::string& control) const override;

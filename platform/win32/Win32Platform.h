@@ -7,6 +7,7 @@
 #include "Win32Registry.h"
 #include "Win32ServiceControl.h"
 #include "Win32Shell.h"
+#include "Win32Sockets.h"
 #include "Win32System.h"
 #include "Win32Versions.h"
 #include "platform/Platform.h"
@@ -20,9 +21,10 @@ struct TWin32Platform {
     TWin32Gui Gui;
     TWin32Versions Versions;
     TWin32ComputerRestart ComputerRestart;
+    TWin32Sockets Sockets;
 
     TPlatform Get() {
         return TPlatform{&Registry,       &System, &Shell,    &Files,
-                         &ServiceControl, &Gui,    &Versions, &ComputerRestart};
+                         &ServiceControl, &Gui,    &Versions, &ComputerRestart, &Sockets};
     }
 };

@@ -213,7 +213,7 @@ TEST_F(ProbeConfig, ShowTellsTheAccessKeyOnlyAsSetAndTheServiceState) {
                                DataFolder +
                                "\n"
                                "language        English.lng\n"
-                               "service         pending\n");
+                               "service         Starting...\n");
     EXPECT_EQ(Console.Out.find(std::to_string(TQelOptionsProbe::AccessKeyHash("secret"))),
               std::string::npos);
 

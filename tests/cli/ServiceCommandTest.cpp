@@ -21,7 +21,7 @@ TEST_F(ServiceCommand, EveryVerbThroughTheWindowsWorkflowsAndTwiceChangesNothing
         const char* Err; // the start of the error stream
         const char* State;
     } steps[] = {
-        {"status", "VELK 7 Probe Service: not installed\n", "", nullptr},
+        {"status", "VELK 7 Probe Service: Not installed\n", "", nullptr},
         {"stop", "", "The VELK 7 Probe Service is not installed.\n", nullptr},
         {"install", "The VELK 7 Probe Service was installed.\n", "", "stopped"},
         {"install", "The VELK 7 Probe Service is already installed.\n", "", "stopped"},

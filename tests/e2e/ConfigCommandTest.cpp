@@ -211,12 +211,12 @@ TEST_F(ConfigCommand, EveryServiceVerbAgainstTheStandIn) {
         int Code;
         const char* Out;
     } steps[] = {
-        {"status", 0, "VELK 7 Probe Service: not installed\n"},
+        {"status", 0, "VELK 7 Probe Service: Not installed\n"},
         {"install", 0, "The VELK 7 Probe Service was installed.\n"},
         {"install", 0, "The VELK 7 Probe Service is already installed.\n"},
-        {"status", 0, "VELK 7 Probe Service: stopped\n"},
+        {"status", 0, "VELK 7 Probe Service: Stopped\n"},
         {"start", 0, "The VELK 7 Probe Service was started.\n"},
-        {"status", 0, "VELK 7 Probe Service: running\n"},
+        {"status", 0, "VELK 7 Probe Service: Running\n"},
         {"restart", 0, "The VELK 7 Probe Service was restarted.\n"},
         {"stop", 0, "The VELK 7 Probe Service was stopped.\n"},
         {"stop", 0, "The VELK 7 Probe Service is not running.\n"},

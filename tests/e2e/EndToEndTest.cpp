@@ -7,8 +7,11 @@
 #include "service/DorServices.h"
 #include "tests/win32/WineCommand.h"
 
+#include <winsock2.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace mainform;
@@ -248,4 +251,184 @@ TEST_F(EndToEnd, TheLiveLogIsShownWhileTheServiceRuns) {
     EXPECT_NE(log.find("\r\n"), std::string::npos);
     driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
+}
+
+namespace {
+// A TCP socket on 127.0.0.1 at a port that the system picks; listening or not.
+class TLoopbackPort {
+public:
+    explicit TLoopbackPort(bool listening) {
+        WSADATA data{};
+        Started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        Socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (listening) listen(Socket, 4);
+        int size = sizeof address;
+        getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &size);
+        Port = ntohs(address.sin_port);
+        // A port that nobody listens on any more.
+        if (!listening) Close();
+    }
+    ~TLoopbackPort() {
+        Close();
+        if (Started) WSACleanup();
+    }
+    TLoopbackPort(const TLoopbackPort&) = delete;
+    TLoopbackPort& operator=(const TLoopbackPort&) = delete;
+    int Port = 0;
+
+private:
+    bool Started = false;
+    SOCKET Socket = INVALID_SOCKET;
+    void Close() {
+        if (Socket != INVALID_SOCKET) closesocket(Socket);
+        Socket = INVALID_SOCKET;
+    }
+};
+
+const std::string DefaultLogFolder =
+    "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\Logs (System)\\";
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    const TFileHandle file = OwnFile(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// Waits up to `seconds` for the condition.
+bool Within(int seconds, const std::function<bool()>& condition) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (condition()) return true;
+        Sleep(100);
+    }
+    return condition();
+}
+} // namespace
+
+TEST_F(EndToEnd, TestConnectionReachesAListenerAndReportsAClosedPort) {
+    const TLoopbackPort listener(true);
+    const TLoopbackPort closed(false);
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.SetText(PortEdit, std::to_string(listener.Port));
+    driver.Click(TestConnectionButton);
+    const auto connected = driver.Answer(IDOK);
+    EXPECT_EQ(
+        connected.Text.rfind("Connected to 127.0.0.1:" + std::to_string(listener.Port) + " in ", 0),
+        0u)
+        << connected.Text;
+    EXPECT_EQ(driver.Text(TestConnectionLabel), "");
+
+    driver.SetText(PortEdit, std::to_string(closed.Port));
+    driver.Click(TestConnectionButton);
+    const auto refused = driver.Answer(IDOK);
+    EXPECT_EQ(refused.Text.rfind(
+                  "127.0.0.1:" + std::to_string(closed.Port) + " refused the connection.\r\n", 0),
+              0u)
+        << refused.Text;
+    EXPECT_TRUE(driver.Enabled(TestConnectionButton));
+    driver.Click(CancelButton);
+    EXPECT_TRUE(tool.Ended());
+}
+
+TEST_F(EndToEnd, AServiceStoppedBehindTheWindowsBackShowsStoppedAndOffersStart) {
+    ASSERT_TRUE(InstallService("\"" + InstallDir + "VELK Probe.exe\"", Service,
+                               "VELK 7 Probe Service", "Probe service for the state test"));
+    StartServiceAndWait(Service);
+    ASSERT_TRUE(IsServiceRunning(Service));
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.ShowPage(ServiceTabSheet);
+    EXPECT_EQ(driver.Text(ServiceStateLabel), "Current state: Running");
+    EXPECT_FALSE(driver.Enabled(StartButton));
+
+    RunCommand("sc stop " + Service);
+    EXPECT_TRUE(Within(10, [&] {
+        driver.Settle();
+        return driver.Text(ServiceStateLabel) == "Current state: Stopped" &&
+               driver.Enabled(StartButton) && !driver.Enabled(StopButton);
+    })) << driver.Text(ServiceStateLabel);
+
+    // Removed as well: the buttons offer the installation, not a stop.
+    UninstallService(Service);
+    EXPECT_TRUE(Within(10, [&] {
+        driver.Settle();
+        return driver.Text(ServiceStateLabel) == "Current state: Not installed" &&
+               driver.Enabled(InstallButton) && !driver.Enabled(StopButton);
+    })) << driver.Text(ServiceStateLabel);
+    driver.Click(CancelButton);
+    EXPECT_TRUE(tool.Ended());
+}
+
+TEST_F(EndToEnd, ATenMegabyteLogOpensAndReadsBackWhole) {
+    const std::string dataDir = "C:\\velk-e2e-log\\";
+    CreateDirectoryA(dataDir.c_str(), nullptr);
+    CreateDirectoryA((dataDir + "Logs (System)").c_str(), nullptr);
+    const std::string file = dataDir + "Logs (System)\\VELK Probe Log (1).log";
+    std::string log;
+    for (int n = 0; log.size() < (10u << 20); ++n)
+        log +=
+            "2024-05-01 12:00:00 VELK Probe running: sensor " + std::to_string(n) + " answered\r\n";
+    WriteFile(file, log);
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.ShowPage(FilesTabSheet);
+    driver.SetText(DataPathEdit, dataDir);
+    driver.Click(OpenLogFileButton);
+    driver.Settle();
+    EXPECT_EQ(driver.FirstVisibleLine(LogMemo), 0u) << "shown from the top";
+    const std::string shown = driver.Text(LogMemo);
+    EXPECT_EQ(shown.size(), log.size());
+    EXPECT_TRUE(shown == log) << "the text read back differs from the file";
+    driver.Click(CancelButton);
+    EXPECT_TRUE(tool.Ended());
+    DeleteFileA(file.c_str());
+}
+
+TEST_F(EndToEnd, FollowShowsTheLinesThatTheServiceAppends) {
+    // Enough lines that the view has to scroll to show the newest.
+    CreateDirectoryA("C:\\ProgramData\\Dorvasen", nullptr);
+    CreateDirectoryA("C:\\ProgramData\\Dorvasen\\VELK Network Monitor", nullptr);
+    CreateDirectoryA("C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7", nullptr);
+    CreateDirectoryA(DefaultLogFolder.c_str(), nullptr);
+    std::string earlier;
+    for (int n = 0; n < 200; ++n)
+        earlier += "earlier line " + std::to_string(n) + "\r\n";
+    const std::string file = DefaultLogFolder + "VELK Probe Log (1).log";
+    WriteFile(file, earlier);
+    ASSERT_TRUE(InstallService("\"" + InstallDir + "VELK Probe.exe\"", Service,
+                               "VELK 7 Probe Service", "Probe service for the follow test"));
+    StartServiceAndWait(Service);
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.ShowPage(FilesTabSheet);
+    driver.Click(FollowCheckBox);
+    driver.Settle();
+    EXPECT_TRUE(driver.Checked(FollowCheckBox));
+    const std::size_t lines = driver.LineCount(LogMemo);
+    const std::size_t top = driver.FirstVisibleLine(LogMemo);
+    EXPECT_GE(lines, 200u);
+    EXPECT_GT(top, 150u) << "following shows the end";
+    // The stand-in writes a line every second.
+    EXPECT_TRUE(Within(10, [&] {
+        driver.Settle();
+        return driver.LineCount(LogMemo) >= lines + 3;
+    }));
+    EXPECT_EQ(driver.FirstVisibleLine(LogMemo) - top, driver.LineCount(LogMemo) - lines)
+        << "it stays at the end";
+    const std::string shown = driver.Text(LogMemo);
+    EXPECT_NE(shown.find("VELK Probe running"), std::string::npos);
+    EXPECT_EQ(shown.rfind("\r\n"), shown.size() - 2);
+    driver.Click(CancelButton);
+    EXPECT_TRUE(tool.Ended());
+    Clean();
+    DeleteFileA(file.c_str());
 }

@@ -120,6 +120,16 @@ int TUiDriver::Selected(const std::string& control) const {
     return static_cast<int>(SendMessageA(AsWindow(Control(control)), CB_GETCURSEL, 0, 0));
 }
 
+std::size_t TUiDriver::LineCount(const std::string& control) const {
+    return static_cast<std::size_t>(
+        SendMessageA(AsWindow(Control(control)), EM_GETLINECOUNT, 0, 0));
+}
+
+std::size_t TUiDriver::FirstVisibleLine(const std::string& control) const {
+    return static_cast<std::size_t>(
+        SendMessageA(AsWindow(Control(control)), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
 std::vector<std::string> TUiDriver::Items(const std::string& control) const {
     HWND window = AsWindow(Control(control));
     std::vector<std::string> items;
@@ -227,7 +237,7 @@ std::string TUiDriver::StateJson() const {
                 ", \"text\": " + JsonString(Text(control.Name)) +
                 ", \"enabled\": " + (IsWindowEnabled(window) ? "true" : "false") +
                 ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false");
-        if (control.Kind == TControlKind::RadioButton)
+        if (control.Kind == TControlKind::RadioButton || control.Kind == TControlKind::CheckBox)
             json += std::string(", \"checked\": ") + (Checked(control.Name) ? "true" : "false");
         if (control.Kind == TControlKind::Edit || control.Kind == TControlKind::Memo)
             json += std::string(", \"readOnly\": ") + (ReadOnly(control.Name) ? "true" : "false");

@@ -22,6 +22,9 @@ public:
     bool Visible(const std::string& control) const;
     bool ReadOnly(const std::string& control) const;
     int Selected(const std::string& control) const;
+    // Memos: how many lines they hold, and the first one that shows.
+    std::size_t LineCount(const std::string& control) const;
+    std::size_t FirstVisibleLine(const std::string& control) const;
     std::vector<std::string> Items(const std::string& control) const;
     std::string Caption() const;
     std::string ActivePage() const;
@@ -42,6 +45,8 @@ public:
 
     // Every control's state.
     std::string StateJson() const;
+    // The control's own window, for measuring it from outside.
+    std::uintptr_t ControlWindow(const std::string& name) const { return Control(name); }
 
     // Waits until the window is gone (the tool has closed it).
     bool WaitClosed(unsigned timeoutMs = 20000);

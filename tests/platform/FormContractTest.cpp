@@ -62,6 +62,8 @@ TFormLayout ContractLayout() {
         Control("SecondPage", K::Page, "", "Second page"),
         Control("LogMemo", K::Memo, "SecondPage", "first\nsecond", Tab),
         Control("BrowseButton", K::Button, "SecondPage", "...", Tab),
+        Control("FollowCheckBox", K::CheckBox, "SecondPage", "Follow", Tab),
+        Control("TailMemo", K::Memo, "SecondPage", "one\ntwo", Tab | ctl::LogView),
         Control("OkButton", K::Button, "", "Ok", Tab | ctl::Default),
         Control("CancelButton", K::Button, "", "Cancel", Tab | ctl::Cancel),
     };
@@ -93,14 +95,16 @@ void ExpectRaisesNaming(const std::function<void()>& call, const std::string& co
 
 TEST(FormContract, EachCallTakesItsKindsOfControlAndRaisesForOthers) {
     const std::set<K> all = {K::Page,     K::GroupBox,    K::Label,    K::Button, K::Edit,
-                             K::SpinEdit, K::RadioButton, K::ComboBox, K::Memo};
+                             K::SpinEdit, K::RadioButton, K::ComboBox, K::Memo,   K::CheckBox};
     std::set<K> allButPages = all;
     allButPages.erase(K::Page);
-    const std::set<K> captioned = {K::Page, K::GroupBox, K::Label, K::Button, K::RadioButton};
+    const std::set<K> captioned = {K::Page,   K::GroupBox,    K::Label,
+                                   K::Button, K::RadioButton, K::CheckBox};
     const std::set<K> texted = {K::Edit, K::SpinEdit, K::Memo, K::ComboBox};
     const std::set<K> edits = {K::Edit, K::SpinEdit, K::Memo};
-    const std::set<K> focusable = {K::Edit,     K::SpinEdit, K::Memo,
-                                   K::ComboBox, K::Button,   K::RadioButton};
+    const std::set<K> focusable = {K::Edit,   K::SpinEdit,    K::Memo,    K::ComboBox,
+                                   K::Button, K::RadioButton, K::CheckBox};
+    const std::set<K> checkable = {K::RadioButton, K::CheckBox};
     using TCall = std::function<void(IForm&, const std::string&)>;
     const struct {
         const char* Call;
@@ -115,10 +119,8 @@ TEST(FormContract, EachCallTakesItsKindsOfControlAndRaisesForOthers) {
         {"Enabled", allButPages, [](IForm& f, const std::string& c) { f.Enabled(c); }},
         {"SetVisible", allButPages, [](IForm& f, const std::string& c) { f.SetVisible(c, true); }},
         {"Visible", allButPages, [](IForm& f, const std::string& c) { f.Visible(c); }},
-        {"SetChecked",
-         {K::RadioButton},
-         [](IForm& f, const std::string& c) { f.SetChecked(c, false); }},
-        {"Checked", {K::RadioButton}, [](IForm& f, const std::string& c) { f.Checked(c); }},
+        {"SetChecked", checkable, [](IForm& f, const std::string& c) { f.SetChecked(c, false); }},
+        {"Checked", checkable, [](IForm& f, const std::string& c) { f.Checked(c); }},
         {"SetReadOnly", edits, [](IForm& f, const std::string& c) { f.SetReadOnly(c, true); }},
         {"ReadOnly", edits, [](IForm& f, const std::string& c) { f.ReadOnly(c); }},
         {"Value", {K::SpinEdit}, [](IForm& f, const std::string& c) { f.Value(c); }},
@@ -132,9 +134,12 @@ TEST(FormContract, EachCallTakesItsKindsOfControlAndRaisesForOthers) {
         {"ItemIndex", {K::ComboBox}, [](IForm& f, const std::string& c) { f.ItemIndex(c); }},
         {"SetFocus", focusable, [](IForm& f, const std::string& c) { f.SetFocus(c); }},
         {"SelectAll", edits, [](IForm& f, const std::string& c) { f.SelectAll(c); }},
+        {"TakeText", {K::Memo}, [](IForm& f, const std::string& c) { f.TakeText(c, "x"); }},
+        {"AppendText", {K::Memo}, [](IForm& f, const std::string& c) { f.AppendText(c, "x"); }},
+        {"ScrollToEnd", {K::Memo}, [](IForm& f, const std::string& c) { f.ScrollToEnd(c); }},
         {"SetActivePage", {K::Page}, [](IForm& f, const std::string& c) { f.SetActivePage(c); }},
         {"OnClick",
-         {K::Button, K::RadioButton},
+         {K::Button, K::RadioButton, K::CheckBox},
          [](IForm& f, const std::string& c) { f.OnClick(c, [] {}); }},
     };
     const struct {
@@ -151,6 +156,8 @@ TEST(FormContract, EachCallTakesItsKindsOfControlAndRaisesForOthers) {
         {"LocalRadioButton", K::RadioButton},
         {"LanguageComboBox", K::ComboBox},
         {"LogMemo", K::Memo},
+        {"TailMemo", K::Memo},
+        {"FollowCheckBox", K::CheckBox},
     };
     const auto ui = MakeFormUnderTest(ContractLayout());
     IForm& form = ui->Form();
@@ -293,6 +300,58 @@ TEST(FormContract, MemoKeepsEveryLineBreakAsCrLf) {
         form.SetText("LogMemo", c.Text);
         EXPECT_EQ(form.Text("LogMemo"), c.Kept);
     }
+}
+
+TEST(FormContract, ALogViewKeepsTheBytesAndReadsBackEveryLineEndedByCrLf) {
+    const auto ui = MakeFormUnderTest(ContractLayout());
+    IForm& form = ui->Form();
+    EXPECT_EQ(form.Text("TailMemo"), "one\r\ntwo\r\n") << "the designed content too";
+    EXPECT_TRUE(form.ReadOnly("TailMemo"));
+    form.TakeText("TailMemo", "a\rb\n\nc");
+    EXPECT_EQ(form.Text("TailMemo"), "a\r\nb\r\n\r\nc\r\n");
+    // Appended pieces join as the bytes would: the open line goes on, CR and LF make one end.
+    form.AppendText("TailMemo", "d\r");
+    form.AppendText("TailMemo", "\ne");
+    EXPECT_EQ(form.Text("TailMemo"), "a\r\nb\r\n\r\ncd\r\ne\r\n");
+    form.SetText("TailMemo", "new");
+    EXPECT_EQ(form.Text("TailMemo"), "new\r\n");
+
+    form.TakeText("LogMemo", "x\ny");
+    form.AppendText("LogMemo", "\nz");
+    EXPECT_EQ(form.Text("LogMemo"), "x\r\ny\r\nz") << "a plain memo appends as it sets";
+}
+
+TEST(FormContract, ACheckBoxTogglesOnAClickAndRunsItsHandlerWhenItsStateChanges) {
+    const auto ui = MakeFormUnderTest(ContractLayout());
+    IForm& form = ui->Form();
+    form.SetActivePage("SecondPage");
+    int clicks = 0;
+    form.OnClick("FollowCheckBox", [&] { ++clicks; });
+    const struct {
+        const char* Step;
+        std::function<void()> Act;
+        bool Checked;
+        int Clicks;
+    } steps[] = {
+        {"click", [&] { ui->Click("FollowCheckBox"); }, true, 1},
+        {"click again", [&] { ui->Click("FollowCheckBox"); }, false, 2},
+        {"check", [&] { form.SetChecked("FollowCheckBox", true); }, true, 3},
+        {"check again", [&] { form.SetChecked("FollowCheckBox", true); }, true, 3},
+        {"uncheck", [&] { form.SetChecked("FollowCheckBox", false); }, false, 4},
+        {"click while disabled",
+         [&] {
+             form.SetEnabled("FollowCheckBox", false);
+             ui->Click("FollowCheckBox");
+         },
+         false, 4},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Step);
+        s.Act();
+        EXPECT_EQ(form.Checked("FollowCheckBox"), s.Checked);
+        EXPECT_EQ(clicks, s.Clicks);
+    }
+    EXPECT_EQ(form.Caption("FollowCheckBox"), "Follow");
 }
 
 TEST(FormContract, ClicksReachOnlyShownAndEnabledControls) {
