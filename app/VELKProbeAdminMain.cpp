@@ -10,6 +10,7 @@
 #include "platform/QelError.h"
 #include "service/DorServices.h"
 #include "settings/ProbeDefaults.h"
+#include "settings/ProbeSettingsEdit.h"
 #include "settings/ProbeSettingsText.h"
 #include "translation/DorTranslation.h"
 #include "translation/QelLanguage.h"
@@ -302,64 +303,44 @@ void TMainForm::StopCheck(const std::string& key, const std::string& english,
 
 void TMainForm::OkActionExecute() {
     if (Busy()) return;
+    TProbeEdit edit;
     const std::string accessKey = Form.Text(PasswordEdit);
-    if (accessKey != AccessKeyPlaceholder) {
-        if (accessKey != Form.Text(Password2Edit)) {
-            StopCheck("pas.probeadmin.passwordnomatch",
-                      "Password and confirmation do not match. Please re-enter!",
-                      ProbeControlTabSheet, PasswordEdit, true);
-            return;
-        }
-        Settings->SetPassword(accessKey);
-    }
-    if (!Form.ReadOnly(ProbeGIDEdit) && Form.Text(ProbeGIDEdit).empty()) {
-        StopCheck("pas.probeadmin.entergid", "Please enter a GID.", ProbeControlTabSheet,
-                  ProbeGIDEdit);
-        return;
-    }
-    Settings->SetGId(Form.Text(ProbeGIDEdit));
-    const std::string server = Form.Text(ServerEdit);
-    if (Form.Checked(RemoteRadioButton)) {
-        if (server.empty()) {
-            StopCheck("pas.probeadmin.enterserver",
-                      "Please enter a server to connect the probe to.", ProbeControlTabSheet,
-                      ServerEdit);
-            return;
-        }
-        if (server.find(LocalServerAddress) != std::string::npos) {
-            StopCheck("pas.probeadmin.127nogood",
-                      "You have entered 127.0.0.1 as IP for a Remote Core connection. Please enter "
-                      "a different IP.",
-                      ProbeControlTabSheet, ServerEdit);
-            return;
-        }
-    }
-    Settings->SetServer(server);
-    Settings->SetServerPort(std::to_string(Form.Value(PortEdit)));
+    if (accessKey != AccessKeyPlaceholder) edit.AccessKey = accessKey;
+    edit.AccessKeyConfirmation = Form.Text(Password2Edit);
+    edit.GId = Form.Text(ProbeGIDEdit);
+    edit.GIdEditable = !Form.ReadOnly(ProbeGIDEdit);
+    edit.IsLocalProbe = Form.Checked(LocalRadioButton);
+    edit.Server = Form.Text(ServerEdit);
+    edit.ServerPort = std::to_string(Form.Value(PortEdit));
     const int address = Form.ItemIndex(LocalIPComboBox);
-    Settings->SetLocalIP(address <= 0 ? AutomaticLocalIP : Form.Text(LocalIPComboBox));
-    Settings->SetIsLocalProbe(Form.Checked(LocalRadioButton));
-    if (Form.Text(NameEdit).empty()) {
-        StopCheck("pas.probeadmin.entername", "Please enter a name for the probe.",
-                  ProbeControlTabSheet, NameEdit);
-        return;
-    }
-    Settings->SetName(Form.Text(NameEdit));
-    const std::string dataPath = Form.Text(DataPathEdit);
-    if (dataPath.empty()) {
-        StopCheck("pas.probeadmin.enterpath", "Please enter a path for data storage.",
-                  FilesTabSheet, DataPathEdit);
-        return;
-    }
-    if (CheckDataPath(Settings->DataPath, dataPath))
-        Settings->SetDataPath(IncludeTrailingBackslash(dataPath));
-    Settings->SetReconnectTime(IntegerOr(Form.Text(ReconnectTimeEdit), DefaultReconnectTime));
+    edit.LocalIP = address <= 0 ? AutomaticLocalIP : Form.Text(LocalIPComboBox);
+    edit.Name = Form.Text(NameEdit);
+    edit.DataPath = Form.Text(DataPathEdit);
+    edit.ReconnectTime = Form.Text(ReconnectTimeEdit);
     const std::string language = Form.Text(LanguageComboBox);
     for (std::size_t i = 0; i < Tool->LanguageFiles.Count(); ++i)
         if (Tool->LanguageFiles.Name(i) == language) {
-            Settings->SetLanguageFile(Tool->LanguageFiles.File(i).FileName);
+            edit.LanguageFile = Tool->LanguageFiles.File(i).FileName;
             break;
         }
+    if (const auto refused = ApplyProbeEdit(edit, *Settings, CheckDataPath)) {
+        // Each refused field has its page and control; the access key is shown selected.
+        struct TFocus {
+            TProbeField Field;
+            const char* Page;
+            const char* Control;
+        };
+        const TFocus focuses[] = {{TProbeField::AccessKey, ProbeControlTabSheet, PasswordEdit},
+                                  {TProbeField::GId, ProbeControlTabSheet, ProbeGIDEdit},
+                                  {TProbeField::Server, ProbeControlTabSheet, ServerEdit},
+                                  {TProbeField::Name, ProbeControlTabSheet, NameEdit},
+                                  {TProbeField::DataPath, FilesTabSheet, DataPathEdit}};
+        for (const TFocus& focus : focuses)
+            if (focus.Field == refused->Field)
+                StopCheck(refused->Key, refused->English, focus.Page, focus.Control,
+                          focus.Field == TProbeField::AccessKey);
+        return;
+    }
     // A failed save is shown by the caller; the window stays open and asks nothing.
     Settings->Save();
 

@@ -1,5 +1,6 @@
 #include "QelAdminTools.h"
 
+#include "DataPathRule.h"
 #include "DorServices.h"
 #include "environment/QelGlobals.h"
 #include "platform/Platform.h"
@@ -231,19 +232,22 @@ void TQelAdminTool::ListLanguageFiles() {
 }
 
 bool CheckDataPath(const std::string& oldPath, const std::string& newPath) {
-    const std::string path = TrimText(newPath);
-    if (path == oldPath) return true;
-    if (path.empty()) {
+    const auto [status, path] = ClassifyDataPath(oldPath, newPath);
+    switch (status) {
+    case TDataPathStatus::Unchanged:
+    case TDataPathStatus::Exists:
+        return true;
+    case TDataPathStatus::Empty:
         ShowMessage(Format("pas.admintool.pathempty",
                            "An empty string is invalid as a path. Reverting to %s", {oldPath}));
         return false;
+    case TDataPathStatus::Missing:
+        break;
     }
-    IFiles& files = *Platform().Files;
-    if (files.DirectoryExists(IncludeTrailingBackslash(path))) return true;
     if (AskQuestion(Format("pas.admintool.pathnotexist",
                            "The specified path %s does not exist. Do you wish to create it?",
                            {path}))) {
-        if (files.CreateDirectories(path)) return true;
+        if (Platform().Files->CreateDirectories(path)) return true;
         ShowMessage(Format("pas.admintool.pathnotcreated",
                            "%0:s could not be created. Reverting to %1:s", {path, oldPath}));
         return false;

@@ -7,8 +7,6 @@
 #include "platform/RegistryAccess.h"
 #include "platform/SystemErrorText.h"
 
-#include <vector>
-
 namespace {
 // Reads the values of one open key, raising the store's errors for bad values.
 class TValueReader {
@@ -106,28 +104,45 @@ void TQelOptionsProbe::Save() {
             OpenOrCreateKey(registry, reg::HKeyLocalMachine, ProbeKeyPath, key))
         throw EQelError(SystemErrorText(*Platform().System, error));
 
-    const auto dword = [](std::uint32_t value) {
-        return std::make_pair(reg::RegDword, RegistryDataFromDword(value));
+    for (const TStoredValue& value : ValuesToSave())
+        if (registry.SetValue(key.Get(), value.Name, value.Type, value.Data) != 0)
+            throw EQelError("Failed to set data for '" + value.Name + "'");
+}
+
+std::vector<TQelOptionsProbe::TStoredValue> TQelOptionsProbe::ValuesToSave() const {
+    const auto dword = [](const char* name, std::uint32_t value) {
+        return TStoredValue{name, reg::RegDword, RegistryDataFromDword(value)};
     };
-    const auto text = [](const std::string& value) {
-        return std::make_pair(reg::RegSz, RegistryDataFromString(value));
+    const auto text = [](const char* name, const std::string& value) {
+        return TStoredValue{name, reg::RegSz, RegistryDataFromString(value)};
     };
-    const std::vector<std::pair<std::string, std::pair<std::uint32_t, std::string>>> values = {
-        {"Id", dword(static_cast<std::uint32_t>(Id))},
-        {"GId", text(GId)},
-        {"IsLocalProbe", dword(IsLocalProbe ? 1 : 0)},
-        {"LocalIP", text(LocalIP)},
-        {"Server", text(Server)},
-        {"ServerPort", text(ServerPort)},
-        {"Password", dword(PasswordHash)},
-        {"Name", text(Name)},
-        {"ReconnectTime", dword(static_cast<std::uint32_t>(ReconnectTime))},
-        {"Temppath", text(IncludeTrailingBackslash(DataPath))},
-        {"LanguageFile", text(LanguageFile)},
+    return {
+        dword("Id", static_cast<std::uint32_t>(Id)),
+        text("GId", GId),
+        dword("IsLocalProbe", IsLocalProbe ? 1 : 0),
+        text("LocalIP", LocalIP),
+        text("Server", Server),
+        text("ServerPort", ServerPort),
+        dword("Password", PasswordHash),
+        text("Name", Name),
+        dword("ReconnectTime", static_cast<std::uint32_t>(ReconnectTime)),
+        text("Temppath", IncludeTrailingBackslash(DataPath)),
+        text("LanguageFile", LanguageFile),
     };
-    for (const auto& [name, value] : values)
-        if (registry.SetValue(key.Get(), name, value.first, value.second) != 0)
-            throw EQelError("Failed to set data for '" + name + "'");
+}
+
+bool TQelOptionsProbe::IsSaved() const {
+    IRegistry& registry = *Platform().Registry;
+    const TRegKey key = OpenKeyReadOnly(registry, reg::HKeyLocalMachine, ProbeKeyPath);
+    if (!key) return false;
+    for (const TStoredValue& value : ValuesToSave()) {
+        std::uint32_t type = 0;
+        std::string data;
+        if (registry.QueryValue(key.Get(), value.Name, type, data) != 0 || type != value.Type ||
+            data != value.Data)
+            return false;
+    }
+    return true;
 }
 
 std::string TQelOptionsProbe::NewProbeGid() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline const std::string ProbeKeyPath = "\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
 inline const std::string CoreServerKeyPath =
@@ -28,6 +29,18 @@ public:
 
     void Load();
     void Save();
+
+    // A value of the probe key as Save writes it.
+    struct TStoredValue {
+        std::string Name;
+        std::uint32_t Type = 0;
+        std::string Data;
+    };
+    // The eleven values that Save writes, in its order.
+    std::vector<TStoredValue> ValuesToSave() const;
+    // The probe key already holds every value exactly as Save would write it, so that a Save
+    // would change nothing.
+    bool IsSaved() const;
 
     void SetGId(const std::string& value) { GId = value; }
     void SetIsLocalProbe(bool value) { IsLocalProbe = value; }

@@ -1,7 +1,7 @@
+#include "settings/QelOptionsProbe.h"
 #include "platform/QelError.h"
 #include "platform/RegistryAccess.h"
 #include "platform/fake/FakePlatform.h"
-#include "settings/QelOptionsProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +67,9 @@ TEST_F(OptionsProbe, LoadsLayoutsIntoFields) {
         std::function<void(TStore&)> Store;
         std::function<void(TFields&)> Expect;
     } cases[] = {
-        {"no probe key, no core key", [](TStore&) {},
-         [](TFields& f) { f.LanguageFile = ""; }},
-        {"probe key without values",
-         [](TStore& t) { t.Platform.Registry.PutKey(Probe); }, [](TFields&) {}},
+        {"no probe key, no core key", [](TStore&) {}, [](TFields& f) { f.LanguageFile = ""; }},
+        {"probe key without values", [](TStore& t) { t.Platform.Registry.PutKey(Probe); },
+         [](TFields&) {}},
         {"current layout, remote",
          [](TStore& t) {
              t.Str("Server", "core.example.net");
@@ -141,8 +140,7 @@ TEST_F(OptionsProbe, LoadsLayoutsIntoFields) {
              t.Str("ServerPort", "23560");
          },
          [](TFields&) {}},
-        {"Temppath gets a trailing backslash",
-         [](TStore& t) { t.Str("Temppath", "D:\\Probe"); },
+        {"Temppath gets a trailing backslash", [](TStore& t) { t.Str("Temppath", "D:\\Probe"); },
          [](TFields& f) { f.DataPath = "D:\\Probe\\"; }},
         {"empty Temppath becomes a backslash", [](TStore& t) { t.Str("Temppath", ""); },
          [](TFields& f) { f.DataPath = "\\"; }},
@@ -166,8 +164,8 @@ TEST_F(OptionsProbe, LoadsLayoutsIntoFields) {
         {"a string without terminating NUL",
          [](TStore& t) { t.Platform.Registry.Put(Probe, "Name", reg::RegSz, "abc"); },
          [](TFields&) {}},
-        {"stored GId -1 is replaced, an empty GId stays",
-         [](TStore& t) { t.Str("GId", ""); }, [](TFields& f) { f.GId = ""; }},
+        {"stored GId -1 is replaced, an empty GId stays", [](TStore& t) { t.Str("GId", ""); },
+         [](TFields& f) { f.GId = ""; }},
         {"stored GId -1", [](TStore& t) { t.Str("GId", "-1"); }, [](TFields&) {}},
     };
     for (const auto& c : cases) {
@@ -201,8 +199,7 @@ TEST_F(OptionsProbe, BadValuesEndLoadWithTheirMessage) {
         std::function<void(TStore&)> Store;
         std::string Message;
     } cases[] = {
-        {"Id as string", [](TStore& t) { t.Str("Id", "5"); },
-         "Invalid data type for 'Id'"},
+        {"Id as string", [](TStore& t) { t.Str("Id", "5"); }, "Invalid data type for 'Id'"},
         {"IsLocalProbe as string", [](TStore& t) { t.Str("IsLocalProbe", "1"); },
          "Invalid data type for 'IsLocalProbe'"},
         {"Server as DWORD", [](TStore& t) { t.Dword("Server", 1); },
@@ -280,9 +277,9 @@ TEST_F(OptionsProbe, SaveWritesElevenValuesInOrderAndNothingElse) {
     options.SetGId("{G}");
     options.Save();
 
-    const std::vector<std::string> order = {"Id", "GId", "IsLocalProbe", "LocalIP",
-                                            "Server", "ServerPort", "Password", "Name",
-                                            "ReconnectTime", "Temppath", "LanguageFile"};
+    const std::vector<std::string> order = {
+        "Id",       "GId",  "IsLocalProbe",  "LocalIP",  "Server",      "ServerPort",
+        "Password", "Name", "ReconnectTime", "Temppath", "LanguageFile"};
     EXPECT_EQ(Platform.Registry.Written, order);
     EXPECT_EQ(Platform.Registry.OpenKeys(), 0);
     const auto value = [&](const std::string& name) { return *Platform.Registry.Get(Probe, name); };
@@ -315,9 +312,9 @@ TEST_F(OptionsProbe, FailedWriteStopsAtThatValue) {
     } catch (const EQelError& error) {
         EXPECT_EQ(error.Message(), "Failed to set data for 'Password'");
     }
-    EXPECT_EQ(Platform.Registry.Written,
-              (std::vector<std::string>{"Id", "GId", "IsLocalProbe", "LocalIP", "Server",
-                                        "ServerPort"}));
+    EXPECT_EQ(
+        Platform.Registry.Written,
+        (std::vector<std::string>{"Id", "GId", "IsLocalProbe", "LocalIP", "Server", "ServerPort"}));
     EXPECT_EQ(Platform.Registry.OpenKeys(), 0);
 }
 
@@ -344,10 +341,12 @@ TEST(AccessKeyHash, MultipliesBy33FromTheLastByte) {
         {"abc", 111142},
         {"\xFF", 255},
     };
-    for (const auto& c : cases) EXPECT_EQ(TQelOptionsProbe::AccessKeyHash(c.Text), c.Hash) << c.Text;
+    for (const auto& c : cases)
+        EXPECT_EQ(TQelOptionsProbe::AccessKeyHash(c.Text), c.Hash) << c.Text;
     // Long keys wrap modulo 2^32.
     std::uint64_t wide = 0;
-    for (int i = 0; i < 20; ++i) wide = (wide * 33 + 'z') % 4294967296u;
+    for (int i = 0; i < 20; ++i)
+        wide = (wide * 33 + 'z') % 4294967296u;
     EXPECT_EQ(TQelOptionsProbe::AccessKeyHash(std::string(20, 'z')), wide);
 
     TFakePlatform platform;
@@ -356,4 +355,18 @@ TEST(AccessKeyHash, MultipliesBy33FromTheLastByte) {
     EXPECT_EQ(options.PasswordHash, 0u);
     options.SetPassword("secret");
     EXPECT_EQ(options.PasswordHash, TQelOptionsProbe::AccessKeyHash("secret"));
+}
+
+TEST_F(OptionsProbe, IsSavedOnlyWhenTheKeyHoldsEveryValueAsSaveWritesIt) {
+    TQelOptionsProbe options;
+    options.Load();
+    EXPECT_FALSE(options.IsSaved()) << "no probe key";
+    options.Save();
+    EXPECT_TRUE(options.IsSaved());
+    // The same text, but stored as REG_EXPAND_SZ: a Save would still rewrite it.
+    Platform.Registry.PutString(Probe, "Name", "", reg::RegExpandSz);
+    EXPECT_FALSE(options.IsSaved());
+    options.Save();
+    options.SetReconnectTime(301);
+    EXPECT_FALSE(options.IsSaved());
 }

@@ -1,0 +1,112 @@
+#include "ConsoleGui.h"
+
+#include "ConfigTexts.h"
+
+#include <algorithm>
+
+namespace {
+// The workflows break lines as LF CR; a console wants LF alone.
+std::string ConsoleLines(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i > 0 && text[i - 1] == '\n') continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines += text[i];
+    }
+    return lines;
+}
+
+// The title, then one dot for each step the bar makes, then the end of the line.
+class TConsoleProgress : public IProgressWindow {
+public:
+    TConsoleProgress(IConsole& console, std::string title, int position)
+        : Console(console), Title(std::move(title)), Current(position) {}
+    ~TConsoleProgress() override { Close(); }
+
+    void Show() override {
+        if (Shown) return;
+        Shown = true;
+        Console.Write(IConsole::TStream::Err, Title + " ");
+    }
+    void SetPosition(int position) override {
+        // One dot a tick; the jumps of the bar settling before it closes are not shown.
+        if (Shown && !Closed && position == Current + 1) Console.Write(IConsole::TStream::Err, ".");
+        Current = position;
+    }
+    int Position() const override { return Current; }
+    void Close() override {
+        if (Shown && !Closed) Console.Write(IConsole::TStream::Err, "\n");
+        Closed = true;
+    }
+
+private:
+    IConsole& Console;
+    std::string Title;
+    int Current;
+    bool Shown = false;
+    bool Closed = false;
+};
+} // namespace
+
+class TConsoleTimer : public ITimer {
+public:
+    TConsoleTimer(TConsoleGui& gui, unsigned interval, std::function<void()> onTick) : Gui(gui) {
+        State.Interval = interval;
+        State.OnTick = std::move(onTick);
+        Gui.Timers.push_back(&State);
+    }
+    ~TConsoleTimer() override {
+        Gui.Timers.erase(std::remove(Gui.Timers.begin(), Gui.Timers.end(), &State),
+                         Gui.Timers.end());
+    }
+    TConsoleTimer(const TConsoleTimer&) = delete;
+    TConsoleTimer& operator=(const TConsoleTimer&) = delete;
+
+    void SetEnabled(bool enabled) override {
+        if (enabled && !State.Enabled) State.Since = Gui.Clock();
+        State.Enabled = enabled;
+    }
+
+private:
+    TConsoleGui& Gui;
+    TConsoleGui::TTimerState State;
+};
+
+TConsoleGui::TConsoleGui(IConsole& console, std::function<std::uint64_t()> clock)
+    : Console(console), Clock(std::move(clock)) {}
+
+void TConsoleGui::ShowMessage(const std::string& text) {
+    Messages.push_back(text);
+    if (!Quiet) Console.Write(IConsole::TStream::Err, ConsoleLines(text) + "\n");
+}
+
+bool TConsoleGui::AskQuestion(const std::string& caption, const std::string& text) {
+    const bool yes = Answer && Answer(text);
+    Messages.push_back(text);
+    if (!Quiet)
+        Console.Write(IConsole::TStream::Err, caption + " " + ConsoleLines(text) + "\n-> " +
+                                                  Tr(yes ? text::Yes : text::No) + "\n");
+    return yes;
+}
+
+std::unique_ptr<IProgressWindow>
+TConsoleGui::CreateProgressWindow(TWindowHandle, const std::string& title, int, int, int position) {
+    return std::make_unique<TConsoleProgress>(Console, title, position);
+}
+
+std::unique_ptr<ITimer> TConsoleGui::CreateTimer(TWindowHandle, unsigned intervalMs,
+                                                 std::function<void()> onTick) {
+    return std::make_unique<TConsoleTimer>(*this, intervalMs, std::move(onTick));
+}
+
+void TConsoleGui::ProcessMessages() {
+    const std::uint64_t now = Clock();
+    // A tick may process events itself; walk a copy so that timers may come and go.
+    for (TTimerState* timer : std::vector<TTimerState*>(Timers)) {
+        if (std::find(Timers.begin(), Timers.end(), timer) == Timers.end()) continue;
+        if (timer->Enabled && timer->Interval && now - timer->Since >= timer->Interval) {
+            timer->Since = now;
+            timer->OnTick();
+        }
+    }
+}

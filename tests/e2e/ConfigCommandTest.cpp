@@ -1,0 +1,306 @@
+// VELKProbeConfig as a script runs it: the installed program with the real registry, service
+// control manager and stand-in service, its output read back from its standard streams.
+#include "UiDriver.h"
+#include "cli/Json.h"
+#include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Platform.h"
+#include "service/DorServices.h"
+#include "tests/win32/WineCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
+const std::string Service = "VELK7ProbeService";
+const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
+const std::string StandInKey = "HKLM\\software\\Dorvasen\\VELK Test\\Probe Stand-in";
+const std::string WorkDir = "C:\\velk-config-test\\";
+
+void Install() {
+    CreateDirectoryA(InstallDir.c_str(), nullptr);
+    CreateDirectoryA((InstallDir + "language").c_str(), nullptr);
+    CreateDirectoryA(WorkDir.c_str(), nullptr);
+    const std::string product = WindowsPath(VELK_PRODUCT_DIR_UNIX);
+    for (const char* file : {"VELKProbeAdmin.exe", "VELKProbeConfig.exe", "VELK Probe.exe",
+                             "language\\English.lng", "language\\Deutsch.lng"})
+        ASSERT_TRUE(CopyFileA((product + file).c_str(), (InstallDir + file).c_str(), FALSE))
+            << file;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+struct TRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the installed program with its standard streams in files.
+TRun Config(const std::string& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const std::string outPath = WorkDir + "out.txt";
+    const std::string errPath = WorkDir + "err.txt";
+    TRun run;
+    {
+        const TFileHandle out =
+            OwnFile(CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const TFileHandle err =
+            OwnFile(CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION info{};
+        std::string command = "\"" + InstallDir + "VELKProbeConfig.exe\" " + arguments;
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            WorkDir.c_str(), &startup, &info))
+            return run;
+        const TFileHandle process(info.hProcess);
+        const TFileHandle thread(info.hThread);
+        WaitForSingleObject(process.get(), 400000);
+        DWORD code = 0;
+        GetExitCodeProcess(process.get(), &code);
+        run.Code = static_cast<int>(code);
+    }
+    run.Out = ReadAll(outPath);
+    run.Err = ReadAll(errPath);
+    return run;
+}
+
+std::string Query(const std::string& value) {
+    return RunCommand("reg query \"" + ProbeKey + "\" /v " + value);
+}
+
+class TTool {
+public:
+    TTool() {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        std::string command = "\"" + InstallDir + "VELKProbeAdmin.exe\"";
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           InstallDir.c_str(), &startup, &info)) {
+            Process.reset(info.hProcess);
+            Thread.reset(info.hThread);
+        }
+    }
+    ~TTool() {
+        if (Process && WaitForSingleObject(Process.get(), 0) == WAIT_TIMEOUT) {
+            TerminateProcess(Process.get(), 1);
+            WaitForSingleObject(Process.get(), 5000);
+        }
+    }
+    TTool(const TTool&) = delete;
+    TTool& operator=(const TTool&) = delete;
+    bool Ended(unsigned timeoutMs = 20000) const {
+        return WaitForSingleObject(Process.get(), timeoutMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    TFileHandle Process;
+    TFileHandle Thread;
+};
+
+class ConfigCommand : public ::testing::Test {
+protected:
+    TWin32Platform Real;
+    TPlatform Previous = Platform();
+
+    void SetUp() override {
+        SetPlatform(Real.Get());
+        ServiceWaitCallback = [] {};
+        Install();
+        Clean();
+    }
+    void TearDown() override {
+        Clean();
+        ServiceWaitCallback = nullptr;
+        SetPlatform(Previous);
+    }
+    static void Clean() {
+        if (ServiceExists(Service)) {
+            try {
+                StopServiceAndWait(Service);
+            } catch (const std::exception&) {
+            }
+            UninstallService(Service);
+            for (int i = 0; i < 100 && ServiceExists(Service); ++i)
+                Sleep(100);
+        }
+        RunCommand("reg delete \"HKLM\\software\\Dorvasen\" /f");
+    }
+};
+} // namespace
+
+TEST_F(ConfigCommand, SetStoresTheSettingsAndTheSameSetAgainChangesNothing) {
+    const std::string arguments = "set name=North mode=remote server=core.example:9000 "
+                                  "access-key=abc reconnect-time=60 outgoing-ip=auto";
+    const TRun first = Config(arguments);
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    EXPECT_EQ(first.Out, "Settings saved. Changed: name, reconnect-time, mode, server, port, "
+                         "access-key\n");
+    EXPECT_NE(Query("Name").find("North"), std::string::npos);
+    EXPECT_NE(Query("Server").find("core.example"), std::string::npos);
+    EXPECT_NE(Query("ServerPort").find("9000"), std::string::npos);
+    EXPECT_NE(Query("IsLocalProbe").find("0x0"), std::string::npos) << Query("IsLocalProbe");
+    EXPECT_NE(Query("Password").find("0x1b226"), std::string::npos) << Query("Password");
+    EXPECT_NE(Query("GId").find("REG_SZ"), std::string::npos);
+
+    const TRun second = Config(arguments);
+    EXPECT_EQ(second.Code, 0);
+    EXPECT_EQ(second.Out, "No change: the settings already hold these values.\n");
+
+    const TRun refused = Config("set port=70000 name=South");
+    EXPECT_EQ(refused.Code, 2);
+    EXPECT_EQ(refused.Err, "port: Expected a port number from 1 to 65535.\n");
+    EXPECT_NE(Query("Name").find("North"), std::string::npos);
+}
+
+TEST_F(ConfigCommand, ShowJsonReadsBackAsTheStoredSettings) {
+    ASSERT_EQ(Config("set name=West port=23561").Code, 0);
+    const TRun shown = Config("show --json");
+    ASSERT_EQ(shown.Code, 0) << shown.Err;
+    TJsonError error;
+    const auto json = ParseJson(shown.Out, error);
+    ASSERT_TRUE(json) << shown.Out;
+    const TJsonValue* settings = json->Find("settings");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->Find("name")->Text(), "West");
+    EXPECT_EQ(settings->Find("port")->Text(), "23561");
+    EXPECT_EQ(settings->Find("mode")->Text(), "local");
+    EXPECT_EQ(settings->Find("access-key")->Text(), "not set");
+    EXPECT_EQ(settings->Find("data-path")->Text(),
+              "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\");
+    EXPECT_EQ(json->Find("service")->Text(), "not installed");
+    EXPECT_TRUE(json->Find("ok")->AsBool());
+}
+
+TEST_F(ConfigCommand, AnOpenWindowRefusesSetUntilCloseWindowClosesIt) {
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    const TRun refused = Config("set name=Central");
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_EQ(refused.Err.rfind("The administration window is open on this computer", 0), 0u)
+        << refused.Err;
+    EXPECT_EQ(Query("Name").find("Central"), std::string::npos);
+    EXPECT_FALSE(tool.Ended(200));
+
+    const TRun closing = Config("set name=Central --close-window");
+    EXPECT_EQ(closing.Code, 0) << closing.Err;
+    EXPECT_TRUE(tool.Ended());
+    EXPECT_NE(Query("Name").find("Central"), std::string::npos);
+}
+
+TEST_F(ConfigCommand, EveryServiceVerbAgainstTheStandIn) {
+    const struct {
+        const char* Verb;
+        int Code;
+        const char* Out;
+    } steps[] = {
+        {"status", 0, "VELK 7 Probe Service: Not installed\n"},
+        {"install", 0, "The VELK 7 Probe Service was installed.\n"},
+        {"install", 0, "The VELK 7 Probe Service is already installed.\n"},
+        {"status", 0, "VELK 7 Probe Service: Stopped\n"},
+        {"start", 0, "The VELK 7 Probe Service was started.\n"},
+        {"status", 0, "VELK 7 Probe Service: Running\n"},
+        {"restart", 0, "The VELK 7 Probe Service was restarted.\n"},
+        {"stop", 0, "The VELK 7 Probe Service was stopped.\n"},
+        {"stop", 0, "The VELK 7 Probe Service is not running.\n"},
+        {"uninstall", 0, "The VELK 7 Probe Service was removed.\n"},
+        {"start", 4, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Verb);
+        const TRun run = Config(std::string("service ") + step.Verb);
+        EXPECT_EQ(run.Code, step.Code) << run.Err;
+        EXPECT_EQ(run.Out, step.Out);
+    }
+    EXPECT_FALSE(ServiceExists(Service));
+}
+
+TEST_F(ConfigCommand, AServiceThatExitsAtOnceIsReportedWithExitCodeFour) {
+    RunCommand("reg add \"" + StandInKey + "\" /v TestBehaviour /d ExitAtOnce /f");
+    ASSERT_EQ(Config("service install").Code, 0);
+    const TRun started = Config("service start");
+    RunCommand("reg delete \"HKLM\\software\\Dorvasen\\VELK Test\" /f");
+    EXPECT_EQ(started.Code, 4);
+    EXPECT_EQ(started.Out, "");
+    EXPECT_NE(started.Err.find("Trying to start service VELK 7 Probe Service"), std::string::npos);
+    EXPECT_NE(started.Err.find("\nVELK 7 Probe Service could not be started\n"), std::string::npos)
+        << started.Err;
+    EXPECT_FALSE(IsServiceRunning(Service));
+}
+
+TEST_F(ConfigCommand, ExportAndImportCopyASettingsFileButKeepTheTargetsIdentity) {
+    ASSERT_EQ(Config("set name=Source mode=remote server=core.example access-key=k").Code, 0);
+    const TRun exported = Config("export probe.json");
+    ASSERT_EQ(exported.Code, 0) << exported.Err;
+    const std::string sourceGid = Query("GId");
+
+    // Another probe: its own identity and name.
+    RunCommand("reg delete \"HKLM\\software\\Dorvasen\" /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v GId /d {TARGET-GID} /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Name /d Target /f");
+    const TRun imported = Config("import probe.json");
+    ASSERT_EQ(imported.Code, 0) << imported.Err;
+    EXPECT_NE(imported.Out.find("This probe keeps its Id and GID"), std::string::npos);
+    EXPECT_NE(Query("GId").find("{TARGET-GID}"), std::string::npos);
+    EXPECT_NE(Query("Name").find("Source"), std::string::npos);
+    EXPECT_NE(Query("Server").find("core.example"), std::string::npos);
+    EXPECT_NE(Query("Password").find("0x6b"), std::string::npos) << Query("Password");
+    EXPECT_EQ(Config("import probe.json").Out,
+              "No change: the settings already hold these values.\nThis probe keeps its Id and "
+              "GID; give --with-identity to take them from the file.\n");
+
+    ASSERT_EQ(Config("import probe.json --with-identity").Code, 0);
+    EXPECT_EQ(Query("GId"), sourceGid);
+
+    std::ofstream(WorkDir + "broken.json") << "{\"format\": \"VELK probe settings\",\n  \"name\"}";
+    const TRun broken = Config("import broken.json");
+    EXPECT_EQ(broken.Code, 2);
+    EXPECT_EQ(broken.Err, "broken.json, line 2, column 9: Expected a colon after the name.\n");
+}
+
+TEST_F(ConfigCommand, AGermanMessageReadsRightInTheConsolesCodePage) {
+    RunCommand("reg add \"" + ProbeKey + "\" /v LanguageFile /d Deutsch.lng /f");
+    // "für" is f \xFC r in the ANSI code page 1252.
+    const struct {
+        const char* Page;
+        const char* Fuer;
+    } pages[] = {{"850", "f\x81r"}, {"65001", "f\xC3\xBCr"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.Page);
+        // A command interpreter in a console of its own, as an administrator opens one.
+        const std::string script = WorkDir + "german.bat";
+        const std::string errPath = WorkDir + "german.txt";
+        std::ofstream(script) << "@chcp " << page.Page << " >nul\r\n@\"" << InstallDir
+                              << "VELKProbeConfig.exe\" show --with-identity 2>\"" << errPath
+                              << "\"\r\n";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        std::string command = "cmd /c \"" + script + "\"";
+        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                                   CREATE_NEW_CONSOLE, nullptr, WorkDir.c_str(), &startup, &info));
+        const TFileHandle process(info.hProcess);
+        const TFileHandle thread(info.hThread);
+        ASSERT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+        EXPECT_EQ(ReadAll(errPath), std::string("--with-identity: Die Option --with-identity gilt "
+                                                "nicht ") +
+                                        page.Fuer + " show.\n");
+    }
+}
