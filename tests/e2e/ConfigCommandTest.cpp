@@ -20,15 +20,9 @@ const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7
 const std::string StandInKey = "HKLM\\software\\Dorvasen\\VELK Test\\Probe Stand-in";
 const std::string WorkDir = "C:\\velk-config-test\\";
 
-void Install() {
-    CreateDirectoryA(InstallDir.c_str(), nullptr);
-    CreateDirectoryA((InstallDir + "language").c_str(), nullptr);
+// The product itself is laid out in the prefix before the tests (scripts/lay-out-product).
+void MakeWorkDir() {
     CreateDirectoryA(WorkDir.c_str(), nullptr);
-    const std::string product = WindowsPath(VELK_PRODUCT_DIR_UNIX);
-    for (const char* file : {"VELKProbeAdmin.exe", "VELKProbeConfig.exe", "VELK Probe.exe",
-                             "language\\English.lng", "language\\Deutsch.lng"})
-        ASSERT_TRUE(CopyFileA((product + file).c_str(), (InstallDir + file).c_str(), FALSE))
-            << file;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -122,7 +116,7 @@ protected:
     void SetUp() override {
         SetPlatform(Real.Get());
         ServiceWaitCallback = [] {};
-        Install();
+        MakeWorkDir();
         Clean();
     }
     void TearDown() override {
