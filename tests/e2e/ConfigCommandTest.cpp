@@ -309,7 +309,8 @@ TEST_F(ConfigCommand, AGermanMessageReadsRightInTheConsolesCodePage) {
 TEST_F(ConfigCommand, TestConnectionReachesAListenerAndNotAClosedPort) {
     const TLoopbackSocket listener(true);
     const std::string port = std::to_string(listener.Port);
-    ASSERT_EQ(Config("set port=" + port).Code, 0);
+    const TRun set = Config("set name=Loop port=" + port);
+    ASSERT_EQ(set.Code, 0) << set.Err;
     const TRun stored = Config("test-connection");
     EXPECT_EQ(stored.Code, 0) << stored.Err;
     EXPECT_EQ(stored.Out.rfind("Connected to 127.0.0.1:" + port + " in ", 0), 0u) << stored.Out;
