@@ -1,5 +1,6 @@
 // Whole administrator sessions: the real tool, started as installed, driven through its window
 // by the UI driver, with the real registry, service control manager and stand-in service.
+// ctest lays the product out in the prefix first (scripts/lay-out-product).
 #include "UiDriver.h"
 #include "app/MainFormControls.h"
 #include "platform/win32/Win32Api.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace mainform;
 
@@ -20,21 +23,6 @@ namespace {
 const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
 const std::string Service = "VELK7ProbeService";
 const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
-
-std::string ProductDir() {
-    return WindowsPath(VELK_PRODUCT_DIR_UNIX);
-}
-
-// Lays the product out as its installation does.
-void Install() {
-    CreateDirectoryA(InstallDir.c_str(), nullptr);
-    CreateDirectoryA((InstallDir + "language").c_str(), nullptr);
-    for (const char* file :
-         {"VELKProbeAdmin.exe", "VELK Probe.exe", "VELK Server.exe", "VELKServerAdmin.exe",
-          "VELKImport.exe", "language\\English.lng", "language\\Deutsch.lng"})
-        ASSERT_TRUE(CopyFileA((ProductDir() + file).c_str(), (InstallDir + file).c_str(), FALSE))
-            << file;
-}
 
 class TTool {
 public:
@@ -75,7 +63,6 @@ protected:
     void SetUp() override {
         SetPlatform(Real.Get());
         ServiceWaitCallback = [] {};
-        Install();
         Clean();
     }
     void TearDown() override {

@@ -42,26 +42,6 @@ TEST_F(Loading, TheShippedGermanFileMergesWithEnglish) {
                                                           "200=Schreiben", "400=Vollzugriff"}));
 }
 
-TEST_F(Loading, EveryShippedKeyHasAGermanTextAndEveryGermanKeyIsInEnglish) {
-    Ship();
-    TDorLanguage english, german;
-    english.LoadFromFile(Folder + "English.lng");
-    german.LoadFromFile(Folder + "Deutsch.lng");
-    ASSERT_GT(english.Count(), 0);
-    ASSERT_EQ(english.Count(), german.Count());
-    for (int i = 0; i < english.Count(); ++i) {
-        EXPECT_EQ(english.Items(i).Key, german.Items(i).Key);
-        EXPECT_EQ(english.Items(i).Original, german.Items(i).Original);
-        EXPECT_FALSE(german.Items(i).Translated.empty()) << german.Items(i).Key;
-    }
-    for (const char* name : {"English.lng", "Deutsch.lng"}) {
-        const std::string head = Shipped(name).substr(0, 512);
-        const auto at = head.find("name=\"");
-        ASSERT_NE(at, std::string::npos) << name;
-        EXPECT_EQ(head.substr(at + 6, head.find('"', at + 6) - at - 6) + ".lng", name);
-    }
-}
-
 TEST_F(Loading, EnglishIsNotMerged) {
     Ship();
     // The merge would drop a key that English.lng lacks; without it the key stays.

@@ -102,8 +102,16 @@ TEST_F(RealAdminTool, LanguageFilesOfARealFolder) {
     std::vector<std::pair<std::string, std::string>> listed;
     for (std::size_t i = 0; i < Tool->LanguageFiles.Count(); ++i)
         listed.emplace_back(Tool->LanguageFiles.Name(i), Tool->LanguageFiles.File(i).FileName);
+    // In the system's order of display names: case ignored, accented letters among the others.
     EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
-                          {"Deutsch", "Deutsch.lng"}, {"English", "English.lng"}}));
+                          {"Deutsch", "Deutsch.lng"},
+                          {"English", "English.lng"},
+                          {"Espa\361ol", "Espanol.lng"},
+                          {"Fran\347ais", "Francais.lng"},
+                          {"Italiano", "Italiano.lng"},
+                          {"Nederlands", "Nederlands.lng"},
+                          {"Portugu\352s", "Portugues.lng"},
+                      }));
 
     // A file another process holds without sharing is listed under its file name.
     const std::string held = LanguageDir + "Held.lng";
@@ -113,9 +121,10 @@ TEST_F(RealAdminTool, LanguageFilesOfARealFolder) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         Tool->ListLanguageFiles();
-        ASSERT_EQ(Tool->LanguageFiles.Count(), 3u);
-        EXPECT_EQ(Tool->LanguageFiles.Name(2), "Held");
-        EXPECT_EQ(Tool->LanguageFiles.File(2).FileName, "Held.lng");
+        ASSERT_EQ(Tool->LanguageFiles.Count(), listed.size() + 1);
+        const int index = Tool->LanguageFiles.IndexOf("Held");
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(Tool->LanguageFiles.File(static_cast<std::size_t>(index)).FileName, "Held.lng");
     }
     DeleteFileA(held.c_str());
 }

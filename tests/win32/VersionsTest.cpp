@@ -1,6 +1,8 @@
 #include "environment/InstalledVersions.h"
 #include "platform/win32/Win32Platform.h"
 
+#include "ProductVersion.h"
+
 #include <gtest/gtest.h>
 
 TEST(RealVersions, FileVersionTextOfTheStandIns) {
@@ -12,5 +14,15 @@ TEST(RealVersions, FileVersionTextOfTheStandIns) {
     EXPECT_EQ(FileVersionText(product + "VELKImport.exe"), "7.0.65535.1");
     EXPECT_EQ(FileVersionText(product + "missing.exe"), "");
     EXPECT_EQ(FileVersionText(product + "..\\wineboot.log"), ""); // no version resource
+    SetPlatform(previous);
+}
+
+// The project's version reaches the tool's version resource, which is what the about page shows.
+TEST(RealVersions, TheToolCarriesTheProjectVersion) {
+    TWin32Platform real;
+    const TPlatform previous = Platform();
+    SetPlatform(real.Get());
+    EXPECT_EQ(FileVersionText(std::string(VELK_PRODUCT_DIR) + "VELKProbeAdmin.exe"),
+              VELK_PRODUCT_VERSION);
     SetPlatform(previous);
 }
