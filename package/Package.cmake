@@ -18,8 +18,7 @@ if(TARGET VELKProbeConfig)
 ]])
 endif()
 
-# Read at install time, so every language file in the folder ships.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/language/ DESTINATION language FILES_MATCHING PATTERN "*.lng")
+install(FILES ${VELK_LANGUAGE_FILES} DESTINATION language)
 
 # Texts for Windows readers: CR LF line ends.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/INSTALL.txt ${PROJECT_BINARY_DIR}/package/INSTALL.txt

@@ -12,10 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 using namespace mainform;
 
