@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 #include "service/DorServices.h"
+#include "tests/win32/LoopbackSocket.h"
 #include "tests/win32/WineCommand.h"
 
 #include <gtest/gtest.h>
@@ -297,4 +298,38 @@ TEST_F(ConfigCommand, AGermanMessageReadsRightInTheConsolesCodePage) {
                                                 "nicht ") +
                                         page.Fuer + " show.\n");
     }
+}
+
+TEST_F(ConfigCommand, TestConnectionReachesAListenerAndNotAClosedPort) {
+    const TLoopbackSocket listener(true);
+    const std::string port = std::to_string(listener.Port);
+    const TRun set = Config("set name=Loop port=" + port);
+    ASSERT_EQ(set.Code, 0) << set.Err;
+    const TRun stored = Config("test-connection");
+    EXPECT_EQ(stored.Code, 0) << stored.Err;
+    EXPECT_EQ(stored.Out.rfind("Connected to 127.0.0.1:" + port + " in ", 0), 0u) << stored.Out;
+
+    const TRun json = Config("test-connection mode=remote server=localhost --json");
+    EXPECT_EQ(json.Code, 0) << json.Out;
+    TJsonError error;
+    const auto result = ParseJson(json.Out, error);
+    ASSERT_TRUE(result) << json.Out;
+    EXPECT_EQ(result->Find("outcome")->Text(), "connected");
+    EXPECT_EQ(result->Find("host")->Text(), "localhost");
+    EXPECT_EQ(result->Find("address")->Text(), "127.0.0.1");
+    EXPECT_EQ(result->Find("port")->AsInteger(), listener.Port);
+    EXPECT_LT(result->Find("milliseconds")->AsInteger(), 5000);
+    EXPECT_TRUE(result->Find("ok")->AsBool());
+
+    TLoopbackSocket closed(false);
+    const std::string closedPort = std::to_string(closed.Port);
+    closed.Close();
+    RunCommand("reg add \"" + ProbeKey + "\" /v LanguageFile /d Deutsch.lng /f");
+    const TRun refused = Config("test-connection port=" + closedPort);
+    EXPECT_EQ(refused.Code, 5);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(refused.Err.rfind("127.0.0.1:" + closedPort + " hat die Verbindung abgelehnt.\n", 0),
+              0u)
+        << refused.Err;
+    EXPECT_NE(Query("ServerPort").find(port), std::string::npos) << "a test saves nothing";
 }
