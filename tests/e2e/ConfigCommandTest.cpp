@@ -1,12 +1,9 @@
 // VELKProbeConfig as a script runs it: the installed program with the real registry, service
 // control manager and stand-in service, its output read back from its standard streams.
+#include "ProductSession.h"
 #include "UiDriver.h"
 #include "cli/Json.h"
-#include "platform/win32/Win32Api.h"
-#include "platform/win32/Win32Platform.h"
-#include "service/DorServices.h"
 #include "tests/win32/LoopbackSocket.h"
-#include "tests/win32/WineCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +12,6 @@
 #include <string>
 
 namespace {
-const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
-const std::string Service = "VELK7ProbeService";
-const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
 const std::string StandInKey = "HKLM\\software\\Dorvasen\\VELK Test\\Probe Stand-in";
 const std::string WorkDir = "C:\\velk-config-test\\";
 
@@ -75,67 +69,11 @@ TRun Config(const std::string& arguments) {
     return run;
 }
 
-std::string Query(const std::string& value) {
-    return RunCommand("reg query \"" + ProbeKey + "\" /v " + value);
-}
-
-class TTool {
-public:
-    TTool() {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        std::string command = "\"" + InstallDir + "VELKProbeAdmin.exe\"";
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           InstallDir.c_str(), &startup, &info)) {
-            Process.reset(info.hProcess);
-            Thread.reset(info.hThread);
-        }
-    }
-    ~TTool() {
-        if (Process && WaitForSingleObject(Process.get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(Process.get(), 1);
-            WaitForSingleObject(Process.get(), 5000);
-        }
-    }
-    TTool(const TTool&) = delete;
-    TTool& operator=(const TTool&) = delete;
-    bool Ended(unsigned timeoutMs = 20000) const {
-        return WaitForSingleObject(Process.get(), timeoutMs) == WAIT_OBJECT_0;
-    }
-
-private:
-    TFileHandle Process;
-    TFileHandle Thread;
-};
-
-class ConfigCommand : public ::testing::Test {
+class ConfigCommand : public TProductSession {
 protected:
-    TWin32Platform Real;
-    TPlatform Previous = Platform();
-
     void SetUp() override {
-        SetPlatform(Real.Get());
-        ServiceWaitCallback = [] {};
         MakeWorkDir();
-        Clean();
-    }
-    void TearDown() override {
-        Clean();
-        ServiceWaitCallback = nullptr;
-        SetPlatform(Previous);
-    }
-    static void Clean() {
-        if (ServiceExists(Service)) {
-            try {
-                StopServiceAndWait(Service);
-            } catch (const std::exception&) {
-            }
-            UninstallService(Service);
-            for (int i = 0; i < 100 && ServiceExists(Service); ++i)
-                Sleep(100);
-        }
-        RunCommand("reg delete \"HKLM\\software\\Dorvasen\" /f");
+        TProductSession::SetUp();
     }
 };
 } // namespace
