@@ -17,6 +17,7 @@ const std::vector<TCommandRow> CommandRows{
      "status|install|uninstall|start|stop|restart",
      text::CommandService,
      {TOption::RestartComputer}},
+    {"test-connection", "[NAME=VALUE ...]", text::CommandTestConnection, {}},
     {"export", "FILE", text::CommandExport, {}},
     {"import",
      "FILE",

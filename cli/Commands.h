@@ -41,6 +41,7 @@ TCommandResult RunSet(TConfigSession& session);
 TCommandResult RunImport(TConfigSession& session);
 TCommandResult RunExport(TConfigSession& session);
 TCommandResult RunService(TConfigSession& session);
+TCommandResult RunTestConnection(TConfigSession& session);
 
 // The service's state as the machine-readable output names it, the same in every language:
 // "not installed", "stopped", "running", "pending" or "paused".

@@ -39,6 +39,13 @@ inline constexpr TConfigText CommandExport{"pas.probeconfig.command.export",
                                            "Writes the settings to a JSON file."};
 inline constexpr TConfigText CommandImport{
     "pas.probeconfig.command.import", "Checks and saves the settings of a file written by export."};
+inline constexpr TConfigText CommandTestConnection{
+    "pas.probeconfig.command.testconnection",
+    "Tests the connection to the core server that the stored settings name, or that the "
+    "settings given name, without saving anything."};
+inline constexpr TConfigText UsageTestSettings{
+    "pas.probeconfig.usage.testsettings",
+    "Settings of test-connection (NAME=VALUE), tested instead of the stored ones:"};
 inline constexpr TConfigText CommandHelp{"pas.probeconfig.command.help",
                                          "Shows this text, or the text of one command."};
 inline constexpr TConfigText SettingName{"pas.probeconfig.setting.name", "the probe's name"};
@@ -95,6 +102,9 @@ inline constexpr TConfigText ExitRegistry{
     "administrator rights)"};
 inline constexpr TConfigText ExitService{"pas.probeconfig.exit.service",
                                          "a service operation failed or timed out"};
+inline constexpr TConfigText ExitUnreachable{
+    "pas.probeconfig.exit.unreachable",
+    "not reachable: the connection test did not reach the core server (test-connection)"};
 
 // Usage errors.
 inline constexpr TConfigText NoCommand{"pas.probeconfig.error.nocommand", "No command given."};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-namespace {
 // The workflows break lines as LF CR; a console wants LF alone.
 std::string ConsoleLines(const std::string& text) {
     std::string lines;
@@ -15,6 +14,8 @@ std::string ConsoleLines(const std::string& text) {
     }
     return lines;
 }
+
+namespace {
 
 // The title, then one dot for each step the bar makes, then the end of the line.
 class TConsoleProgress : public IProgressWindow {

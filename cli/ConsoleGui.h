@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// A message's lines as a console shows them: broken by LF alone.
+std::string ConsoleLines(const std::string& text);
+
 // The toolkit of the command line: the workflows' messages become lines of text, their questions
 // are answered by the command's options, and a progress window is a line of progress on the
 // error stream. With `Quiet` the messages are only kept, for machine-readable output.

@@ -12,6 +12,8 @@ enum class TExitCode : int {
     Usage = 2,
     Registry = 3,
     Service = 4,
+    // The connection test did not reach the core server.
+    Unreachable = 5,
 };
 
 struct TExitCodeRow {
@@ -19,10 +21,11 @@ struct TExitCodeRow {
     TConfigText Meaning;
 };
 
-inline constexpr std::array<TExitCodeRow, 5> ExitCodeRows{{
+inline constexpr std::array<TExitCodeRow, 6> ExitCodeRows{{
     {TExitCode::Done, text::ExitDone},
     {TExitCode::Refused, text::ExitRefused},
     {TExitCode::Usage, text::ExitUsage},
     {TExitCode::Registry, text::ExitRegistry},
     {TExitCode::Service, text::ExitService},
+    {TExitCode::Unreachable, text::ExitUnreachable},
 }};

@@ -75,6 +75,7 @@ TCommandResult Dispatch(TConfigSession& session, const std::string& version) {
     if (line.Command == "show") return RunShow(session);
     if (line.Command == "set") return RunSet(session);
     if (line.Command == "service") return RunService(session);
+    if (line.Command == "test-connection") return RunTestConnection(session);
     if (line.Command == "export") return RunExport(session);
     return RunImport(session);
 }

@@ -38,6 +38,9 @@ struct TSettingRow {
 
 // The names of set, in the order the usage lists them.
 extern const std::vector<TSettingRow> SettingRows;
+// The names that test-connection takes in place of the stored values, in the usage's order.
+inline const std::vector<std::string> ConnectionSettingNames{"mode", "server", "port",
+                                                             "outgoing-ip"};
 // The names that only a settings file carries.
 inline constexpr const char* AccessKeyHashName = "access-key-hash";
 inline constexpr const char* IdName = "id";

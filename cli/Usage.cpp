@@ -24,11 +24,13 @@ std::string Table(const std::vector<std::pair<std::string, std::string>>& rows) 
     return text;
 }
 
-std::string SettingsTable() {
+// Every setting of set, or only those that `names` lists.
+std::string SettingsTable(const TConfigText& heading, const std::vector<std::string>* names) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const TSettingRow& row : SettingRows)
-        rows.emplace_back(std::string(row.Name) + "=" + row.Value, Tr(row.Meaning));
-    return Tr(text::UsageSettings) + "\n" + Table(rows);
+        if (!names || std::find(names->begin(), names->end(), row.Name) != names->end())
+            rows.emplace_back(std::string(row.Name) + "=" + row.Value, Tr(row.Meaning));
+    return Tr(heading) + "\n" + Table(rows);
 }
 
 std::string OptionsTable(const TCommandRow* command) {
@@ -66,15 +68,18 @@ std::string UsageText(const std::string& version) {
         rows.emplace_back(std::string(command.Name) + (*command.Operands ? " " : "") +
                               command.Operands,
                           Tr(command.Meaning));
-    text += Table(rows) + "\n" + SettingsTable() + "\n" + OptionsTable(nullptr) + "\n" +
-            ExitCodesTable() + "\n" + Tr(text::UsageMore) + "\n";
+    text += Table(rows) + "\n" + SettingsTable(text::UsageSettings, nullptr) + "\n" +
+            OptionsTable(nullptr) + "\n" + ExitCodesTable() + "\n" + Tr(text::UsageMore) + "\n";
     return text;
 }
 
 std::string CommandUsage(const TCommandRow& command) {
     std::string text =
         Tr(text::UsageLine) + "\n  " + Synopsis(command) + "\n\n" + Tr(command.Meaning) + "\n\n";
-    if (std::string(command.Name) == "set" || std::string(command.Name) == "import")
-        text += SettingsTable() + "\n";
+    const std::string name = command.Name;
+    if (name == "set" || name == "import")
+        text += SettingsTable(text::UsageSettings, nullptr) + "\n";
+    if (name == "test-connection")
+        text += SettingsTable(text::UsageTestSettings, &ConnectionSettingNames) + "\n";
     return text + OptionsTable(&command) + "\n" + ExitCodesTable();
 }

@@ -67,6 +67,21 @@ TEST_F(ProbeConfig, RefusedArgumentsNameTheArgumentAndSaveNothing) {
         {{"export"}, 2, "export needs the name of a file."},
         {{"import", "C:\\missing.json"}, 2, "C:\\missing.json could not be read: "},
         {{"help", "frobnicate"}, 2, "frobnicate: Unknown command"},
+        {{"test-connection", "remote"}, 2, "remote: Expected NAME=VALUE."},
+        {{"test-connection", "name=West"},
+         2,
+         "name: Unknown setting. The settings are: mode, server, port, outgoing-ip\n"},
+        {{"test-connection", "mode=both"}, 2, "mode: Expected local or remote."},
+        {{"test-connection", "port=0"}, 2, "port: Expected a port number"},
+        {{"test-connection", "server=core:80", "port=81"},
+         2,
+         "port: The server names port 80, but port is 81."},
+        {{"test-connection", "server=core :80"}, 2, "server: Expected a host name"},
+        {{"test-connection", "outgoing-ip=10.0.0.256"}, 2, "outgoing-ip: Expected auto"},
+        {{"test-connection", "--close-window"}, 2, "--close-window: The option --close-window"},
+        {{"test-connection", "mode=remote", "server="},
+         1,
+         "server: Please enter a server to connect the probe to."},
         // Checks of the window, with its words, named by the argument.
         {{"set", "mode=remote", "server=127.0.0.1"},
          1,
@@ -102,6 +117,7 @@ TEST_F(ProbeConfig, RefusedArgumentsNameTheArgumentAndSaveNothing) {
         EXPECT_EQ(Console.Out, "");
         EXPECT_TRUE(Platform.Registry.Written.empty());
         EXPECT_FALSE(Platform.Files.DirectoryExists("D:\\Missing"));
+        EXPECT_TRUE(Platform.Sockets.Calls.empty()) << "refused before any test";
     }
 }
 
@@ -358,11 +374,19 @@ TEST_F(ProbeConfig, TheUsageListsEveryCommandSettingOptionAndExitCode) {
                              "  1  refused",
                              "  2  usage error",
                              "  3  registry error",
-                             "  4  a service operation failed"})
+                             "  4  a service operation failed",
+                             "  5  not reachable",
+                             "test-connection [NAME=VALUE ...]"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     ASSERT_EQ(Config({"help", "import"}), 0);
     EXPECT_NE(Console.Out.find("--with-identity"), std::string::npos);
     EXPECT_EQ(Console.Out.find("--restart-computer"), std::string::npos);
     ASSERT_EQ(Config({"service", "--help"}), 0);
     EXPECT_NE(Console.Out.find("--restart-computer"), std::string::npos);
+    ASSERT_EQ(Config({"help", "test-connection"}), 0);
+    for (const char* word :
+         {"tested instead of the stored ones", "mode=local|remote", "server=HOST[:PORT]",
+          "port=PORT", "outgoing-ip=auto|ADDRESS", "  5  not reachable"})
+        EXPECT_NE(Console.Out.find(word), std::string::npos) << word;
+    EXPECT_EQ(Console.Out.find("name=TEXT"), std::string::npos);
 }

@@ -1,11 +1,9 @@
 // VELKProbeConfig as a script runs it: the installed program with the real registry, service
 // control manager and stand-in service, its output read back from its standard streams.
+#include "ProductSession.h"
 #include "UiDriver.h"
 #include "cli/Json.h"
-#include "platform/win32/Win32Api.h"
-#include "platform/win32/Win32Platform.h"
-#include "service/DorServices.h"
-#include "tests/win32/WineCommand.h"
+#include "tests/win32/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +12,6 @@
 #include <string>
 
 namespace {
-const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
-const std::string Service = "VELK7ProbeService";
-const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
 const std::string StandInKey = "HKLM\\software\\Dorvasen\\VELK Test\\Probe Stand-in";
 const std::string WorkDir = "C:\\velk-config-test\\";
 
@@ -74,67 +69,11 @@ TRun Config(const std::string& arguments) {
     return run;
 }
 
-std::string Query(const std::string& value) {
-    return RunCommand("reg query \"" + ProbeKey + "\" /v " + value);
-}
-
-class TTool {
-public:
-    TTool() {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        std::string command = "\"" + InstallDir + "VELKProbeAdmin.exe\"";
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           InstallDir.c_str(), &startup, &info)) {
-            Process.reset(info.hProcess);
-            Thread.reset(info.hThread);
-        }
-    }
-    ~TTool() {
-        if (Process && WaitForSingleObject(Process.get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(Process.get(), 1);
-            WaitForSingleObject(Process.get(), 5000);
-        }
-    }
-    TTool(const TTool&) = delete;
-    TTool& operator=(const TTool&) = delete;
-    bool Ended(unsigned timeoutMs = 20000) const {
-        return WaitForSingleObject(Process.get(), timeoutMs) == WAIT_OBJECT_0;
-    }
-
-private:
-    TFileHandle Process;
-    TFileHandle Thread;
-};
-
-class ConfigCommand : public ::testing::Test {
+class ConfigCommand : public TProductSession {
 protected:
-    TWin32Platform Real;
-    TPlatform Previous = Platform();
-
     void SetUp() override {
-        SetPlatform(Real.Get());
-        ServiceWaitCallback = [] {};
         MakeWorkDir();
-        Clean();
-    }
-    void TearDown() override {
-        Clean();
-        ServiceWaitCallback = nullptr;
-        SetPlatform(Previous);
-    }
-    static void Clean() {
-        if (ServiceExists(Service)) {
-            try {
-                StopServiceAndWait(Service);
-            } catch (const std::exception&) {
-            }
-            UninstallService(Service);
-            for (int i = 0; i < 100 && ServiceExists(Service); ++i)
-                Sleep(100);
-        }
-        RunCommand("reg delete \"HKLM\\software\\Dorvasen\" /f");
+        TProductSession::SetUp();
     }
 };
 } // namespace
@@ -297,4 +236,38 @@ TEST_F(ConfigCommand, AGermanMessageReadsRightInTheConsolesCodePage) {
                                                 "nicht ") +
                                         page.Fuer + " show.\n");
     }
+}
+
+TEST_F(ConfigCommand, TestConnectionReachesAListenerAndNotAClosedPort) {
+    const TLoopbackSocket listener(true);
+    const std::string port = std::to_string(listener.Port);
+    const TRun set = Config("set name=Loop port=" + port);
+    ASSERT_EQ(set.Code, 0) << set.Err;
+    const TRun stored = Config("test-connection");
+    EXPECT_EQ(stored.Code, 0) << stored.Err;
+    EXPECT_EQ(stored.Out.rfind("Connected to 127.0.0.1:" + port + " in ", 0), 0u) << stored.Out;
+
+    const TRun json = Config("test-connection mode=remote server=localhost --json");
+    EXPECT_EQ(json.Code, 0) << json.Out;
+    TJsonError error;
+    const auto result = ParseJson(json.Out, error);
+    ASSERT_TRUE(result) << json.Out;
+    EXPECT_EQ(result->Find("outcome")->Text(), "connected");
+    EXPECT_EQ(result->Find("host")->Text(), "localhost");
+    EXPECT_EQ(result->Find("address")->Text(), "127.0.0.1");
+    EXPECT_EQ(result->Find("port")->AsInteger(), listener.Port);
+    EXPECT_LT(result->Find("milliseconds")->AsInteger(), 5000);
+    EXPECT_TRUE(result->Find("ok")->AsBool());
+
+    TLoopbackSocket closed(false);
+    const std::string closedPort = std::to_string(closed.Port);
+    closed.Close();
+    RunCommand("reg add \"" + ProbeKey + "\" /v LanguageFile /d Deutsch.lng /f");
+    const TRun refused = Config("test-connection port=" + closedPort);
+    EXPECT_EQ(refused.Code, 5);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(refused.Err.rfind("127.0.0.1:" + closedPort + " hat die Verbindung abgelehnt.\n", 0),
+              0u)
+        << refused.Err;
+    EXPECT_NE(Query("ServerPort").find(port), std::string::npos) << "a test saves nothing";
 }

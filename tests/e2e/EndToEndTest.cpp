@@ -1,14 +1,10 @@
 // Whole administrator sessions: the real tool, started as installed, driven through its window
 // by the UI driver, with the real registry, service control manager and stand-in service.
 // ctest lays the product out in the prefix first (scripts/lay-out-product).
+#include "ProductSession.h"
 #include "UiDriver.h"
 #include "app/MainFormControls.h"
-#include "platform/win32/Win32Api.h"
-#include "platform/win32/Win32Platform.h"
-#include "service/DorServices.h"
-#include "tests/win32/WineCommand.h"
-
-#include <winsock2.h>
+#include "tests/win32/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
 
@@ -18,72 +14,7 @@
 using namespace mainform;
 
 namespace {
-const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
-const std::string Service = "VELK7ProbeService";
-const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
-
-class TTool {
-public:
-    TTool() {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        std::string command = "\"" + InstallDir + "VELKProbeAdmin.exe\"";
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           InstallDir.c_str(), &startup, &info)) {
-            Process.reset(info.hProcess);
-            Thread.reset(info.hThread);
-        }
-    }
-    ~TTool() {
-        if (Process && WaitForSingleObject(Process.get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(Process.get(), 1);
-            WaitForSingleObject(Process.get(), 5000);
-        }
-    }
-    TTool(const TTool&) = delete;
-    TTool& operator=(const TTool&) = delete;
-
-    bool Ended(unsigned timeoutMs = 20000) const {
-        return WaitForSingleObject(Process.get(), timeoutMs) == WAIT_OBJECT_0;
-    }
-
-private:
-    TFileHandle Process;
-    TFileHandle Thread;
-};
-
-class EndToEnd : public ::testing::Test {
-protected:
-    TWin32Platform Real;
-    TPlatform Previous = Platform();
-
-    void SetUp() override {
-        SetPlatform(Real.Get());
-        ServiceWaitCallback = [] {};
-        Clean();
-    }
-    void TearDown() override {
-        Clean();
-        ServiceWaitCallback = nullptr;
-        SetPlatform(Previous);
-    }
-    static void Clean() {
-        if (ServiceExists(Service)) {
-            try {
-                StopServiceAndWait(Service);
-            } catch (const std::exception&) {
-            }
-            UninstallService(Service);
-            for (int i = 0; i < 100 && ServiceExists(Service); ++i)
-                Sleep(100);
-        }
-        RunCommand("reg delete \"HKLM\\software\\Dorvasen\" /f");
-    }
-    static std::string Query(const std::string& value) {
-        return RunCommand("reg query \"" + ProbeKey + "\" /v " + value);
-    }
-};
+using EndToEnd = TProductSession;
 } // namespace
 
 TEST_F(EndToEnd, FirstStartShowsDefaultsAndOkInstallsAndStartsTheService) {
@@ -239,41 +170,6 @@ TEST_F(EndToEnd, TheLiveLogIsShownWhileTheServiceRuns) {
 }
 
 namespace {
-// A TCP socket on 127.0.0.1 at a port that the system picks; listening or not.
-class TLoopbackPort {
-public:
-    explicit TLoopbackPort(bool listening) {
-        WSADATA data{};
-        Started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-        Socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        if (listening) listen(Socket, 4);
-        int size = sizeof address;
-        getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &size);
-        Port = ntohs(address.sin_port);
-        // A port that nobody listens on any more.
-        if (!listening) Close();
-    }
-    ~TLoopbackPort() {
-        Close();
-        if (Started) WSACleanup();
-    }
-    TLoopbackPort(const TLoopbackPort&) = delete;
-    TLoopbackPort& operator=(const TLoopbackPort&) = delete;
-    int Port = 0;
-
-private:
-    bool Started = false;
-    SOCKET Socket = INVALID_SOCKET;
-    void Close() {
-        if (Socket != INVALID_SOCKET) closesocket(Socket);
-        Socket = INVALID_SOCKET;
-    }
-};
-
 const std::string DefaultLogFolder =
     "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\Logs (System)\\";
 
@@ -295,8 +191,9 @@ bool Within(int seconds, const std::function<bool()>& condition) {
 } // namespace
 
 TEST_F(EndToEnd, TestConnectionReachesAListenerAndReportsAClosedPort) {
-    const TLoopbackPort listener(true);
-    const TLoopbackPort closed(false);
+    const TLoopbackSocket listener(true);
+    TLoopbackSocket closed(false);
+    closed.Close(); // a port that nobody listens on any more
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());

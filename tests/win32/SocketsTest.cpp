@@ -1,45 +1,15 @@
 // The connection test against the real Winsock, on this machine only: a listener of the test's
 // own on 127.0.0.1, a port that nothing listens on, and a name that cannot resolve.
+#include "LoopbackSocket.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 #include "service/ConnectionTest.h"
-
-#include <winsock2.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-using TSocketCloser = TWin32Handle<SOCKET, ::closesocket>;
-
-// A TCP socket bound to 127.0.0.1 on a port that the system picks.
-class TLoopbackSocket {
-public:
-    explicit TLoopbackSocket(bool listening) {
-        Socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        if (listening) listen(Socket, 4);
-        int size = sizeof address;
-        getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &size);
-        Port = ntohs(address.sin_port);
-    }
-    ~TLoopbackSocket() { Close(); }
-    TLoopbackSocket(const TLoopbackSocket&) = delete;
-    TLoopbackSocket& operator=(const TLoopbackSocket&) = delete;
-    void Close() {
-        if (Socket != INVALID_SOCKET) closesocket(Socket);
-        Socket = INVALID_SOCKET;
-    }
-    int Port = 0;
-
-private:
-    SOCKET Socket = INVALID_SOCKET;
-};
-
 class Sockets : public ::testing::Test {
 protected:
     TWin32Platform Real;
