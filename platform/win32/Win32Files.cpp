@@ -16,6 +16,26 @@ bool TWin32Files::DirectoryExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+// Reads `count` bytes from the file's position, or fewer when the file shrank meanwhile; the
+// platform's error code, 0 for success.
+std::uint32_t ReadUpTo(HANDLE file, std::uint64_t count, std::string& data) {
+    std::string buffer(static_cast<std::size_t>(count), '\0');
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(buffer.size() - filled, 1u << 20));
+        DWORD got = 0;
+        if (!ReadFile(file, buffer.data() + filled, chunk, &got, nullptr)) return GetLastError();
+        if (got == 0) break; // the file shrank while we read it
+        filled += got;
+    }
+    buffer.resize(filled);
+    data = std::move(buffer);
+    return 0;
+}
+} // namespace
+
 std::uint32_t TWin32Files::ReadFileHead(const std::string& path, std::uint32_t shareMode,
                                         std::uint64_t limit, std::string& data) {
     const TFileHandle file = OwnFile(CreateFileA(path.c_str(), GENERIC_READ, shareMode, nullptr,
@@ -23,22 +43,9 @@ std::uint32_t TWin32Files::ReadFileHead(const std::string& path, std::uint32_t s
     if (!file) return GetLastError();
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
-    std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(
-                           limit, static_cast<std::uint64_t>(size.QuadPart))),
-                       '\0');
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(buffer.size() - filled, 1u << 20));
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer.data() + filled, chunk, &got, nullptr))
-            return GetLastError();
-        if (got == 0) break; // the file shrank while we read it
-        filled += got;
-    }
-    buffer.resize(filled);
-    data = std::move(buffer);
-    return 0;
+    return ReadUpTo(file.get(),
+                    std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(size.QuadPart)),
+                    data);
 }
 
 std::uint32_t TWin32Files::ReadFileFrom(const std::string& path, std::uint32_t shareMode,
@@ -55,20 +62,7 @@ std::uint32_t TWin32Files::ReadFileFrom(const std::string& path, std::uint32_t s
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return GetLastError();
-    std::string buffer(static_cast<std::size_t>(size - offset), '\0');
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(buffer.size() - filled, 1u << 20));
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer.data() + filled, chunk, &got, nullptr))
-            return GetLastError();
-        if (got == 0) break; // the file shrank while we read it
-        filled += got;
-    }
-    buffer.resize(filled);
-    data = std::move(buffer);
-    return 0;
+    return ReadUpTo(file.get(), size - offset, data);
 }
 
 bool TWin32Files::CreateDirectories(const std::string& path) {

@@ -1,6 +1,7 @@
 // Platform code only: dialog windows made from a control table.
 #include "Win32Form.h"
 
+#include "Win32DeviceContext.h"
 #include "Win32LogView.h"
 #include "platform/FormRules.h"
 #include "platform/QelError.h"
@@ -34,31 +35,14 @@ private:
     HRESULT Result;
 };
 
-// A device context borrowed from a window, or from the screen for none, and given back.
-class TWindowDc {
-public:
-    explicit TWindowDc(HWND window) : Window(window), Dc(GetDC(window)) {}
-    ~TWindowDc() {
-        if (Dc) ReleaseDC(Window, Dc);
-    }
-    TWindowDc(const TWindowDc&) = delete;
-    TWindowDc& operator=(const TWindowDc&) = delete;
-    HDC Get() const { return Dc; }
-
-private:
-    HWND Window;
-    HDC Dc;
-};
-
 // The size of a text in a font, as a label of that font needs it.
 SIZE TextSize(HFONT font, const std::string& text) {
     const TWindowDc screen(nullptr);
-    HGDIOBJ previous = SelectObject(screen.Get(), font);
+    const TSelected selected(screen.Get(), font);
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen.Get(), &metrics);
     SIZE size{};
     GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(screen.Get(), previous);
     return {size.cx, metrics.tmHeight};
 }
 

@@ -1,6 +1,8 @@
 // Platform code only: a read-only view of a log of any size.
 #include "Win32LogView.h"
 
+#include "Win32DeviceContext.h"
+
 #include "platform/LogLines.h"
 
 #include <algorithm>
@@ -16,35 +18,6 @@ constexpr std::size_t DrawnBytes = 4096;
 
 using TOwnedDc = TWin32Handle<HDC, ::DeleteDC>;
 using TOwnedBitmap = TWin32Handle<HBITMAP, ::DeleteObject>;
-
-// A device context borrowed from a window and given back.
-class TWindowDc {
-public:
-    explicit TWindowDc(HWND window) : Window(window), Dc(GetDC(window)) {}
-    ~TWindowDc() {
-        if (Dc) ReleaseDC(Window, Dc);
-    }
-    TWindowDc(const TWindowDc&) = delete;
-    TWindowDc& operator=(const TWindowDc&) = delete;
-    HDC Get() const { return Dc; }
-
-private:
-    HWND Window;
-    HDC Dc;
-};
-
-// Selects an object into a device context for as long as it lives.
-class TSelected {
-public:
-    TSelected(HDC dc, HGDIOBJ object) : Dc(dc), Previous(SelectObject(dc, object)) {}
-    ~TSelected() { SelectObject(Dc, Previous); }
-    TSelected(const TSelected&) = delete;
-    TSelected& operator=(const TSelected&) = delete;
-
-private:
-    HDC Dc;
-    HGDIOBJ Previous;
-};
 
 // The clipboard, open for as long as it lives.
 class TOpenClipboard {
