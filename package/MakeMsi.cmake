@@ -132,8 +132,9 @@ if(failed OR errors MATCHES "WARNING|CRITICAL|ERROR")
     message(FATAL_ERROR "wixl failed:\n${errors}")
 endif()
 # What wixl does not write: the package code, fixed by the version too (the same version is
-# the same package), and the public properties that reach a per-machine installation from a
-# user's command line besides wixl's own.
+# the same package); the public properties that reach a per-machine installation from a user's
+# command line besides wixl's own; the older version removed inside the transaction (after
+# InstallInitialize), so that a failed upgrade brings it back.
 set(secure "WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;${VELK_SECURE_PROPERTIES}")
 execute_process(
     COMMAND ${MSIBUILD} "${OUTPUT}" -s "VELK Probe Administration Tool" VELK "x64;1033"
@@ -142,5 +143,9 @@ execute_process(
 execute_process(
     COMMAND ${MSIBUILD} "${OUTPUT}" -q
             "UPDATE `Property` SET `Value` = '${secure}' WHERE `Property` = 'SecureCustomProperties'"
+    COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+    COMMAND ${MSIBUILD} "${OUTPUT}" -q
+            "UPDATE `InstallExecuteSequence` SET `Sequence` = 1501 WHERE `Action` = 'RemoveExistingProducts'"
     COMMAND_ERROR_IS_FATAL ANY)
 message(STATUS "Made ${OUTPUT}")
