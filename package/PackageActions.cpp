@@ -103,8 +103,9 @@ DWORD Run(MSIHANDLE install, const std::string& program, const std::vector<std::
     TFileHandle outRead(readRaw);
     TFileHandle outWrite(writeRaw);
     SetHandleInformation(outRead.get(), HANDLE_FLAG_INHERIT, 0);
-    TFileHandle nul(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                OPEN_EXISTING, 0, nullptr));
+    const TFileHandle nul =
+        OwnFile(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                            OPEN_EXISTING, 0, nullptr));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -140,7 +141,8 @@ DWORD Run(MSIHANDLE install, const std::string& program, const std::vector<std::
 // VELKProbeConfig's --close-window does, so that nothing is left in use.
 extern "C" __declspec(dllexport) UINT __stdcall CloseAdminWindow(MSIHANDLE install) {
     try {
-        TWin32Platform platform;
+        // The DLL's own process-wide platform, as a program's entry sets it.
+        static TWin32Platform platform;
         SetPlatform(platform.Get());
         TWin32Peers peers;
         TMsiConsole console(install);
