@@ -3,8 +3,8 @@
 #include "VELKProbeAdminMain.h"
 
 #include "MainFormControls.h"
-#include "platform/Platform.h"
 #include "cli/SupportReport.h"
+#include "platform/Platform.h"
 #include "service/ConnectionTest.h"
 #include "service/ServiceState.h"
 #include "translation/DorTranslation.h"
@@ -74,7 +74,6 @@ void TMainForm::SupportBundleButtonClick() {
             Form.Handle(), Translate("pas.probeadmin.bundle.savetitle", "Save support information"),
             Translate("pas.probeadmin.bundle.filetype", "Zip archives"), "zip", fileName))
         return;
-    std::uint64_t size = 0;
     {
         const TFlagScope saving(SavingSupportBundle);
         ActionList1Update();
@@ -83,18 +82,18 @@ void TMainForm::SupportBundleButtonClick() {
             Translate("pas.probeadmin.bundle.progress", "Saving support information..."), 0, 100,
             0);
         bar->Show();
-        size = WriteSupportBundle(fileName, [&](const std::string&, int percent) {
+        WriteSupportBundle(fileName, [&](const std::string&, int percent) {
             if (percent != bar->Position()) bar->SetPosition(percent);
             Platform().Gui->ProcessMessages();
         });
         bar->Close();
     }
     ActionList1Update();
-    Platform().Gui->ShowMessage(
-        SafeFormat(Translate("pas.probeadmin.bundle.saved",
-                             "Support information saved to %0:s (%1:s bytes). It holds no access "
-                             "key; send it to support with your request."),
-                   {fileName, std::to_string(size)}));
+    Platform().Gui->ShowMessage(SafeFormat(
+        Translate("pas.probeadmin.bundle.saved",
+                  "Support information saved to %s. It holds no access key; send it to support "
+                  "with your request."),
+        {fileName}));
 }
 
 void TMainForm::RefreshServiceState() {

@@ -27,8 +27,7 @@ struct TEntry {
 };
 
 // The end of the log within `budget` bytes, from the start of a line when it is cut.
-std::string Tail(std::string bytes, bool fromWithin, std::uint64_t budget) {
-    const bool cut = fromWithin || bytes.size() > budget;
+std::string Tail(std::string bytes, bool cut, std::uint64_t budget) {
     if (bytes.size() > budget) bytes.erase(0, bytes.size() - budget);
     if (cut) {
         const std::size_t lineEnd = bytes.find('\n');
@@ -56,7 +55,8 @@ std::vector<TBundleLog> BundleLogs(IFiles& files, const std::string& folder) {
 }
 
 std::string BuildSupportBundle(IFiles& files, const TSupportBundleParts& parts,
-                               const TZipTime& time, const TBundleProgress& progress) {
+                               const TZipTime& time, const TBundleProgress& progress,
+                               const TBundleLimits& limits) {
     std::string report = parts.Report + "\r\n[Log files]\r\n";
     std::vector<TEntry> logs;
     if (parts.LogFolder.empty()) {
@@ -66,7 +66,7 @@ std::string BuildSupportBundle(IFiles& files, const TSupportBundleParts& parts,
         report += "Folder: " + folder + "\r\n";
         const std::vector<TBundleLog> found = BundleLogs(files, folder);
         if (found.empty()) report += "No logs in this folder.\r\n";
-        std::uint64_t left = BundleLogBytes;
+        std::uint64_t left = limits.Logs;
         for (const TBundleLog& log : found) {
             const std::string line = log.Name + ", " + std::to_string(log.Size) + " bytes: ";
             if (left == 0) {
@@ -75,22 +75,26 @@ std::string BuildSupportBundle(IFiles& files, const TSupportBundleParts& parts,
             }
             if (progress)
                 progress(Step("pas.probeadmin.bundle.reading", "Reading %s ...", log.Name), 0);
-            const std::uint64_t budget = std::min(left, BundleLogTailBytes);
+            const std::uint64_t budget = std::min(left, limits.LogTail);
             const std::uint64_t from = log.Size > budget ? log.Size - budget : 0;
             std::string bytes;
             std::uint64_t size = 0;
             if (const std::uint32_t error =
                     files.ReadFileFrom(folder + log.Name, ProbeShareMode, from, bytes, size)) {
-                report += line + "could not be read: " +
-                          SystemErrorText(*Platform().System, error) + "\r\n";
+                report += line +
+                          "could not be read: " + SystemErrorText(*Platform().System, error) +
+                          "\r\n";
                 continue;
             }
-            bytes = Tail(std::move(bytes), from > 0, budget);
-            left -= bytes.size();
-            report += line +
-                      (bytes.size() == size ? std::string("whole")
-                                            : "the last " + std::to_string(bytes.size()) + " bytes") +
-                      "\r\n";
+            const bool cut = from > 0 || bytes.size() > budget;
+            bytes = Tail(std::move(bytes), cut, budget);
+            // A cut log spends its whole share, what its first line lost included.
+            left -= cut ? budget : bytes.size();
+            report +=
+                line +
+                (bytes.size() == size ? std::string("whole")
+                                      : "the last " + std::to_string(bytes.size()) + " bytes") +
+                "\r\n";
             logs.push_back({"logs/" + log.Name, std::move(bytes)});
         }
     }

@@ -24,8 +24,10 @@ struct TSupportBundleParts {
 };
 
 // Of each log its end, and of all logs together no more than this.
-inline constexpr std::uint64_t BundleLogTailBytes = 20ull << 20;
-inline constexpr std::uint64_t BundleLogBytes = 50ull << 20;
+struct TBundleLimits {
+    std::uint64_t LogTail = 20ull << 20;
+    std::uint64_t Logs = 50ull << 20;
+};
 
 struct TBundleLog {
     std::string Name;
@@ -42,4 +44,5 @@ using TBundleProgress = std::function<void(const std::string& step, int percent)
 
 // The zip's bytes: report.txt, settings.json, logs\NAME (newest first) and language\FILE.
 std::string BuildSupportBundle(IFiles& files, const TSupportBundleParts& parts,
-                               const TZipTime& time, const TBundleProgress& progress);
+                               const TZipTime& time, const TBundleProgress& progress,
+                               const TBundleLimits& limits = {});
