@@ -36,8 +36,9 @@ void CheckSize(std::uint64_t size) {
 class TDeflater {
 public:
     TDeflater() {
-        // Raw deflate, as zip stores it: no zlib header or trailer.
-        if (deflateInit2(&Stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+        // Raw deflate, as zip stores it: no zlib header or trailer. The fastest level: on logs it
+        // is about three times as fast as the default, for a zip about a fifth larger.
+        if (deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8,
                          Z_DEFAULT_STRATEGY) != Z_OK)
             throw EQelError("zlib could not be initialised.");
     }
