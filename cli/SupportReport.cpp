@@ -75,10 +75,11 @@ std::string TimeText(const TZipTime& time) {
 std::string ServiceSection() {
     std::string text = Section("Service") + "Name: " + ProbeServiceName + "\r\n";
     try {
-        const auto config = QueryServiceConfig(ProbeServiceName);
+        const auto config = QueryServiceConfiguration(ProbeServiceName);
         if (!config) return text + "Not installed\r\n";
-        text += "Binary path: " + config->BinaryPath + "\r\nStart type: " +
-                StartTypeWord(config->StartType) + "\r\nAccount: " + config->Account + "\r\n";
+        text += "Binary path: " + config->BinaryPath +
+                "\r\nStart type: " + StartTypeWord(config->StartType) +
+                "\r\nAccount: " + config->Account + "\r\n";
     } catch (const std::exception& error) {
         text += "Configuration could not be read: " + std::string(error.what()) + "\r\n";
     }
@@ -90,8 +91,7 @@ std::string ServiceSection() {
     return text;
 }
 
-std::string ConnectionSection(const TQelOptionsProbe& settings,
-                              const TBundleProgress& progress) {
+std::string ConnectionSection(const TQelOptionsProbe& settings, const TBundleProgress& progress) {
     const TConnectionTarget target = StoredConnectionTarget(settings);
     std::string text = Section("Connection test") + "Server: " + target.Host + ":" +
                        std::to_string(target.Port) + "\r\n";
@@ -102,9 +102,9 @@ std::string ConnectionSection(const TQelOptionsProbe& settings,
         *Platform().Sockets, *Platform().System, target,
         [&](TConnectionStage stage, const std::string& address, std::uint64_t elapsedMs) {
             std::string line = ConnectionProgressText(stage, address, elapsedMs);
-            const int percent = static_cast<int>(
-                std::min<std::uint64_t>(elapsedMs, ConnectionTestLimitMs) * ReportPercent /
-                ConnectionTestLimitMs);
+            const int percent =
+                static_cast<int>(std::min<std::uint64_t>(elapsedMs, ConnectionTestLimitMs) *
+                                 ReportPercent / ConnectionTestLimitMs);
             progress(line == shown ? std::string() : (shown = line), percent);
         });
     return text + Lines(ConnectionResultText(result, target));
@@ -138,8 +138,7 @@ std::uint64_t WriteSupportBundle(const std::string& fileName, const TBundleProgr
     const TZipTime time = Now();
     TSupportBundleParts parts;
     parts.Report = "VELK probe support information\r\nWritten: " + TimeText(time) + "\r\n" +
-                   Section("Versions") +
-                   "Probe Configuration (command line): V" +
+                   Section("Versions") + "Probe Configuration (command line): V" +
                    FileVersionText(ProgramDir + "VELKProbeConfig.exe") + "\r\n" +
                    Lines(InstalledVersionsText()) + "Windows: " + WindowsVersion() + "\r\n" +
                    Section("Settings");
@@ -156,8 +155,8 @@ std::uint64_t WriteSupportBundle(const std::string& fileName, const TBundleProgr
         if (!settings.DataPath.empty())
             parts.LogFolder = IncludeTrailingBackslash(settings.DataPath) + SystemLogsDirName;
         const std::string language = ProgramDir + "Language\\" + settings.LanguageFile;
-        parts.Report += Section("Language") + "File: " +
-                        (settings.LanguageFile.empty() ? "none, English" : language);
+        parts.Report += Section("Language") +
+                        "File: " + (settings.LanguageFile.empty() ? "none, English" : language);
         if (!settings.LanguageFile.empty() && Platform().Files->FileExists(language))
             parts.LanguageFile = language;
         else if (!settings.LanguageFile.empty())

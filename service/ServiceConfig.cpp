@@ -2,7 +2,7 @@
 
 #include "ServiceFrame.h"
 
-std::optional<TServiceConfig> QueryServiceConfig(const std::string& serviceName) {
+std::optional<TServiceConfig> QueryServiceConfiguration(const std::string& serviceName) {
     TServiceConfig config;
     const bool known = RunInServiceFrame(
         serviceName, svc::GenericRead, svc::ServiceQueryConfig,

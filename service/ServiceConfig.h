@@ -8,7 +8,7 @@
 
 // How the service control manager runs the service: binary path, start type, account; none
 // when it does not know the service. Raises with the system's text on any other failure.
-std::optional<TServiceConfig> QueryServiceConfig(const std::string& serviceName);
+std::optional<TServiceConfig> QueryServiceConfiguration(const std::string& serviceName);
 
 // The start type as the service control manager's own tools name it: "auto", "demand",
 // "disabled", "boot", "system", or the number.
