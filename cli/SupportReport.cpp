@@ -12,6 +12,8 @@
 #include "service/ServiceConfig.h"
 #include "service/ServiceState.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace {
