@@ -38,8 +38,8 @@ public:
     TDeflater() {
         // Raw deflate, as zip stores it: no zlib header or trailer. The fastest level: on logs it
         // is about three times as fast as the default, for a zip about a fifth larger.
-        if (deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8,
-                         Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+            Z_OK)
             throw EQelError("zlib could not be initialised.");
     }
     ~TDeflater() { deflateEnd(&Stream); }
