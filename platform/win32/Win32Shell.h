@@ -1,4 +1,4 @@
-// Platform code only: the shell's special folders.
+// Platform code only: the shell's special folders, verbs and save dialog.
 #pragma once
 
 #include "platform/Shell.h"
