@@ -135,8 +135,11 @@ std::vector<TRow> Rows() {
           Tab | ctl::ReadOnly | ctl::LogView}});
 
     page(AboutTabSheet, "About", "About");
-    add({{VersionMemo, K::Memo, AboutTabSheet, 16, 78, 562, 340, "Will be filled in Form.Show",
+    add({{VersionMemo, K::Memo, AboutTabSheet, 16, 78, 562, 309, "Will be filled in Form.Show",
           Tab | ctl::ReadOnly}});
+    add({{SupportBundleButton, K::Button, AboutTabSheet, 16, 393, 562, 25,
+          "&Save support information...", Tab},
+         "&Save support information..."});
     add({{OpenTicketButton, K::Button, AboutTabSheet, 16, 424, 562, 25,
           "Open Support &Ticket (opens browser window)...", Tab},
          "Open Support &Ticket (opens browser window)..."});

@@ -111,6 +111,7 @@ void TMainForm::Bind() {
     Form.OnClick(OpenLogFileButton, [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
     Form.OnClick(OpenLogDirButton, [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
     Form.OnClick(OpenTicketButton, [this] { OpenTicketButtonClick(); });
+    Form.OnClick(SupportBundleButton, [this] { Guarded([this] { SupportBundleButtonClick(); }); });
     Form.OnClick(FollowCheckBox, [this] { Guarded([this] { FollowCheckBoxClick(); }); });
     Form.OnClick(TestConnectionButton,
                  [this] { Guarded([this] { TestConnectionButtonClick(); }); });
@@ -287,6 +288,7 @@ void TMainForm::ActionList1Update() {
     Form.SetEnabled(StopButton, idle && ServiceRunning);
     Form.SetVisible(NotFoundLabel, !ServiceExeFound);
     Form.SetEnabled(TestConnectionButton, idle);
+    Form.SetEnabled(SupportBundleButton, idle);
     Form.SetEnabled(ServerEdit, remote);
     Form.SetEnabled(PasswordEdit, remote);
     Form.SetEnabled(Password2Edit, remote && Form.Text(PasswordEdit) != AccessKeyPlaceholder);

@@ -58,6 +58,8 @@ public:
     void OpenTicketButtonClick();
     void TestConnectionButtonClick();
     void FollowCheckBoxClick();
+    // Asks where, then writes the support bundle with a progress bar.
+    void SupportBundleButtonClick();
     // Asks the service control manager for the service's state; the flags and the state line
     // follow its answer.
     void RefreshServiceState();
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<TQelAdminTool> Tool;
     std::unique_ptr<ITimer> ServiceStateTimer;
     bool TestingConnection = false;
+    bool SavingSupportBundle = false;
     std::unique_ptr<ITimer> FollowTimer;
     TLogPosition LogPosition;
     bool LogShown = false;

@@ -1,8 +1,10 @@
 // VELKProbeConfig as a script runs it: the installed program with the real registry, service
 // control manager and stand-in service, its output read back from its standard streams.
+#include "BundleCheck.h"
 #include "ProductSession.h"
 #include "UiDriver.h"
 #include "cli/Json.h"
+#include "settings/QelOptionsProbe.h"
 #include "tests/win32/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
@@ -270,4 +272,32 @@ TEST_F(ConfigCommand, TestConnectionReachesAListenerAndNotAClosedPort) {
               0u)
         << refused.Err;
     EXPECT_NE(Query("ServerPort").find(port), std::string::npos) << "a test saves nothing";
+}
+
+TEST_F(ConfigCommand, SupportBundleWritesEveryPartWithoutTheAccessKeysHash) {
+    const TRun set = Config("set name=BundleWest access-key=S3cret language=Deutsch");
+    ASSERT_EQ(set.Code, 0) << set.Err;
+    const std::string logs = "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\Logs (System)";
+    RunCommand("cmd /c mkdir \"" + logs + "\"");
+    {
+        std::ofstream log(logs + "\\VELK Probe Log (1).log", std::ios::binary);
+        log << "2024-05-01 12:00:00 VELK Probe started\r\n";
+    }
+    const TRun json = Config("support-bundle support.zip --json");
+    ASSERT_EQ(json.Code, 0) << json.Err << json.Out;
+    const std::string zip = ReadAll(WorkDir + "support.zip");
+    TJsonError error;
+    const auto result = ParseJson(json.Out, error);
+    ASSERT_TRUE(result) << json.Out;
+    EXPECT_EQ(result->Find("file")->Text(), "support.zip");
+    EXPECT_EQ(result->Find("size")->AsInteger(), static_cast<std::int64_t>(zip.size()));
+    ExpectSupportBundle(zip, "BundleWest",
+                        std::to_string(TQelOptionsProbe::AccessKeyHash("S3cret")), "Deutsch.lng");
+
+    // In the stored language, the progress on the error stream.
+    const TRun shown = Config("support-bundle support.zip");
+    EXPECT_EQ(shown.Code, 0);
+    EXPECT_EQ(shown.Err.rfind("Bericht wird erstellt ...\n", 0), 0u) << shown.Err;
+    EXPECT_NE(shown.Out.find("support.zip"), std::string::npos) << shown.Out;
+    EXPECT_EQ(Config("support-bundle C:\\no-such-folder\\support.zip").Code, 2);
 }

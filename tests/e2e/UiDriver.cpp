@@ -208,6 +208,34 @@ TUiDriver::TBox TUiDriver::Answer(int button, unsigned timeoutMs) {
     return {};
 }
 
+std::string TUiDriver::AnswerSaveDialog(const std::string& path, unsigned timeoutMs) {
+    // The file dialog's name field: edt1 in the old template, inside the combo box cmb13 in the
+    // explorer one.
+    constexpr int NameEdit = 0x480;
+    constexpr int NameCombo = 0x47C;
+    const DWORD tool = ProcessId();
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 50) {
+        HWND dialog = nullptr;
+        while ((dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr))) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(dialog, &owner);
+            if (owner != tool || !IsWindowVisible(dialog)) continue;
+            HWND name = GetDlgItem(dialog, NameCombo);
+            if (!name) name = GetDlgItem(dialog, NameEdit);
+            if (!name) continue; // a message box
+            const std::string title = WindowText(dialog);
+            SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            for (int i = 0; i < 100 && IsWindow(dialog); ++i)
+                Sleep(20);
+            return title;
+        }
+        Sleep(50);
+    }
+    return {};
+}
+
 bool TUiDriver::WaitClosed(unsigned timeoutMs) {
     for (unsigned waited = 0; waited <= timeoutMs; waited += 100) {
         if (!IsWindow(AsWindow(Window))) return true;

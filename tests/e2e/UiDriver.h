@@ -42,6 +42,9 @@ public:
     // Waits for the tool's next message or question box, reports it and presses the button
     // (IDOK, IDYES, IDNO); an empty caption when none came in time.
     TBox Answer(int button, unsigned timeoutMs = 20000);
+    // Waits for the tool's save dialog, types `path` as the file name and confirms it; returns
+    // the dialog's title, empty when none came in time.
+    std::string AnswerSaveDialog(const std::string& path, unsigned timeoutMs = 20000);
 
     // Every control's state.
     std::string StateJson() const;
