@@ -56,6 +56,7 @@ private:
 } // namespace
 
 bool THeadlessGui::Answer(TBoxKind kind, const std::string& caption, const std::string& text) {
+    if (Closing) return false;
     Shown.push_back({kind, caption, text});
     const char* name = kind == TBoxKind::Message ? "message"
                        : kind == TBoxKind::Error ? "error"

@@ -10,7 +10,7 @@
 
 class TWin32Sockets : public ISockets {
 public:
-    TWin32Sockets();
+    TWin32Sockets() = default;
     ~TWin32Sockets() override;
     TWin32Sockets(const TWin32Sockets&) = delete;
     TWin32Sockets& operator=(const TWin32Sockets&) = delete;
@@ -29,6 +29,7 @@ private:
     struct TRequest;
     struct TSocket;
     bool Started = false;
+    bool Start();
     // Receives the answers of the resolutions; made with the first one.
     TWin32Handle<HWND, ::DestroyWindow> Window;
     std::map<std::uintptr_t, std::unique_ptr<TRequest>> Requests;

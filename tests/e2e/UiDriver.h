@@ -43,6 +43,11 @@ public:
     // (IDOK, IDYES, IDNO); an empty caption when none came in time.
     TBox Answer(int button, unsigned timeoutMs = 20000);
 
+    // The boxes and dialogs that a process (0: any but the driver's) shows now, by their text.
+    static std::vector<TBox> Boxes(std::uint32_t processId = 0);
+    // Waits for a box of the process to show, without answering it.
+    static bool WaitForBox(std::uint32_t processId, unsigned timeoutMs = 20000);
+
     // Every control's state.
     std::string StateJson() const;
     // The control's own window, for measuring it from outside.
