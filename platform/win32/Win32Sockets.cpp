@@ -46,6 +46,8 @@ struct TWin32Sockets::TSocket {
     }
 };
 
+TWin32Sockets::TWin32Sockets() = default;
+
 // Winsock starts with the first use, not with the program: the window appears first.
 bool TWin32Sockets::Start() {
     if (!Started) {

@@ -10,7 +10,7 @@
 
 class TWin32Sockets : public ISockets {
 public:
-    TWin32Sockets() = default;
+    TWin32Sockets();
     ~TWin32Sockets() override;
     TWin32Sockets(const TWin32Sockets&) = delete;
     TWin32Sockets& operator=(const TWin32Sockets&) = delete;

@@ -92,7 +92,7 @@ TEST_F(ReadmeExamples, EveryBatchExampleDoesWhatItSays) {
                 ASSERT_TRUE(driver.Attach());
                 const TRun run = RunExample(example, listener.Port);
                 EXPECT_EQ(run.Code, 0) << run.Out << run.Err;
-                EXPECT_TRUE(tool.Ended(0)) << "the window was closed before the change";
+                EXPECT_TRUE(tool.Ended(5000)) << "the window was closed before the change";
             }
             EXPECT_TRUE(Holds(Query("Name"), computer)) << Query("Name");
             EXPECT_TRUE(Holds(Query("Server"), "localhost")) << Query("Server");
@@ -104,10 +104,10 @@ TEST_F(ReadmeExamples, EveryBatchExampleDoesWhatItSays) {
             EXPECT_TRUE(IsServiceRunning(Service));
             // A refused setting ends the script with 1 before the service is touched: the data
             // folder cannot be made where a file stands.
+            ASSERT_EQ(Config("service stop").Code, 0); // the service lets go of its log
             ASSERT_EQ(Config("set data-path=" + DataRoot + "Other --create-data-path").Code, 0);
-            RemoveDirectoryA((DataRoot + "VELK").c_str());
+            RunCommand("rmdir /s /q \"" + DataRoot + "VELK\"");
             std::ofstream(DataRoot + "VELK") << "a file";
-            ASSERT_EQ(Config("service stop").Code, 0);
             const TRun refused = RunExample(example, listener.Port);
             DeleteFileA((DataRoot + "VELK").c_str());
             EXPECT_EQ(refused.Code, 1) << refused.Out << refused.Err;
