@@ -1,7 +1,8 @@
 // How quickly the tool's window appears, against a bare dialog with the same controls
 // (bench_bare_dialog), started by turns: from the process's start to its window shown with
 // nothing left to paint, and the peak working set by then. Reports the medians and their ratio.
-// Usage: bench_startup [RUNS]   (default: 9 of each)
+// Usage: bench_startup [RUNS [PRODUCT_FOLDER]]   (default: 9 of each, the tool of this build;
+// a folder, as the prefix sees it, measures the tool of another build)
 #include "platform/win32/Win32Api.h"
 #include "tests/win32/WineCommand.h"
 
@@ -108,14 +109,10 @@ struct TSeries {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    std::string productDir = argc > 2 ? argv[2] : WindowsPath(VELK_PRODUCT_DIR_UNIX);
+    if (productDir.back() != '\\') productDir += '\\';
     TSeries series[] = {
-        {"tool (VELKProbeAdmin.exe)",
-         "VELKProbeAdmin.exe",
-         "VELKForm",
-         WindowsPath(VELK_PRODUCT_DIR_UNIX),
-         {},
-         {},
-         0},
+        {"tool (VELKProbeAdmin.exe)", "VELKProbeAdmin.exe", "VELKForm", productDir, {}, {}, 0},
         {"bare dialog, same controls",
          "bench_bare_dialog.exe",
          "VELKBareDialog",
