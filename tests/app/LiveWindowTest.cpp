@@ -194,3 +194,22 @@ TEST_F(LiveWindow, NoQueryOfItsOwnWhileAServiceWaitRuns) {
     EXPECT_EQ(StateLine(), "Current state: Running");
     EXPECT_TRUE(Main->ServiceRunning);
 }
+
+TEST_F(LiveWindow, TheCloseMessageDuringAServiceWaitClosesTheWindowOnceTheWaitHasEnded) {
+    Installed(svc::ServiceStopped);
+    Start();
+    Form->ShowPage(ServiceTabSheet);
+    bool closedDuringWait = false;
+    Gui.OnProcessMessages = [&] {
+        Form->SendRegisteredMessage(Main->CloseMessageId);
+        closedDuringWait = closedDuringWait || Form->Closed;
+    };
+    Form->Click(StartButton);
+    Gui.OnProcessMessages = nullptr;
+    EXPECT_FALSE(closedDuringWait);
+    EXPECT_TRUE(Form->Closed);
+    EXPECT_TRUE(Main->ServiceRunning);
+    // The program is closing: a box asked for now is not shown.
+    Gui.ShowMessage("after the close");
+    EXPECT_TRUE(Gui.Shown.empty());
+}
