@@ -84,6 +84,8 @@ TEST_F(ReadmeExamples, EveryBatchExampleDoesWhatItSays) {
     for (std::size_t i = 0; i < examples.size(); ++i) {
         const std::string& example = examples[i];
         SCOPED_TRACE("batch example " + std::to_string(i + 1) + ":\n" + example);
+        // Installing the package is the package test's: it needs the package built.
+        if (Holds(example, "msiexec")) continue;
         if (Holds(example, "service restart")) {
             // The start-up script, first while the window is open and the service not installed.
             {
