@@ -40,9 +40,13 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Runs once the shown window has been painted.
+    void FormPainted();
     void FormDestroy();
     void TranslateCaptions();
     void CancelButtonClick();
+    // Another program asked every window of the tool to close.
+    void CloseMessageReceived();
     void LocalRadioButtonClick();
     void RemoteRadioButtonClick();
     void ProbeGIDButtonClick();
@@ -73,6 +77,8 @@ private:
     std::unique_ptr<ITimer> ServiceStateTimer;
     bool TestingConnection = false;
     bool SavingSupportBundle = false;
+    bool Painted = false;
+    bool CloseRequested = false;
     std::unique_ptr<ITimer> FollowTimer;
     TLogPosition LogPosition;
     bool LogShown = false;
@@ -82,6 +88,11 @@ private:
     // Shows what the log has gained since; never raises.
     void FollowLog();
 
+    // Creates and owns the single-instance mutex; false when another window holds it.
+    bool TakeInstanceMutex(ISystem& system);
+    void ListLocalAddresses();
+    // Runs a show step; an error it raises is shown and ends the program.
+    template <typename Step> void ShowStep(Step step);
     std::string RemoteDefaultName() const;
     void FillLanguageComboBox();
     void StopCheck(const std::string& key, const std::string& english, const std::string& page,

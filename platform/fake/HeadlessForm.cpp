@@ -136,10 +136,13 @@ void THeadlessForm::RequestClose() {
 }
 
 void THeadlessForm::ProcessEvents() {
-    for (; PendingCloses > 0 && !Closed; --PendingCloses)
-        if (!CloseQuery || CloseQuery()) Closed = true;
-    PendingCloses = 0;
-    if (!Closed) Idle();
+    // A close that the idle update asks for is queued like any other: the loop takes it next.
+    do {
+        for (; PendingCloses > 0 && !Closed; --PendingCloses)
+            if (!CloseQuery || CloseQuery()) Closed = true;
+        PendingCloses = 0;
+        if (!Closed) Idle();
+    } while (PendingCloses > 0 && !Closed);
 }
 
 void THeadlessForm::Idle() {

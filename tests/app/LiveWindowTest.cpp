@@ -246,3 +246,22 @@ TEST_F(LiveWindow, SaveSupportInformationWritesTheBundleWithAProgressBarWhileThe
     for (const TReadEntry& entry : entries)
         EXPECT_EQ(entry.Data.find("123456789"), std::string::npos) << entry.Name;
 }
+
+TEST_F(LiveWindow, TheCloseMessageDuringAServiceWaitClosesTheWindowOnceTheWaitHasEnded) {
+    Installed(svc::ServiceStopped);
+    Start();
+    Form->ShowPage(ServiceTabSheet);
+    bool closedDuringWait = false;
+    Gui.OnProcessMessages = [&] {
+        Form->SendRegisteredMessage(Main->CloseMessageId);
+        closedDuringWait = closedDuringWait || Form->Closed;
+    };
+    Form->Click(StartButton);
+    Gui.OnProcessMessages = nullptr;
+    EXPECT_FALSE(closedDuringWait);
+    EXPECT_TRUE(Form->Closed);
+    EXPECT_TRUE(Main->ServiceRunning);
+    // The program is closing: a box asked for now is not shown.
+    Gui.ShowMessage("after the close");
+    EXPECT_TRUE(Gui.Shown.empty());
+}

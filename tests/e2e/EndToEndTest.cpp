@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 using namespace mainform;
@@ -128,6 +129,33 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedAndTheCloseMessageEndsTheFirst) {
     EXPECT_FALSE(first.Ended(200));
     driver.SendCloseMessage();
     EXPECT_TRUE(first.Ended());
+}
+
+TEST_F(EndToEnd, ARefusedStartWhoseBoxStaysOpenDoesNotKeepTheNextStartOut) {
+    auto first = std::make_unique<TTool>();
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    TTool second;
+    ASSERT_TRUE(TUiDriver::WaitForBox(second.ProcessId()));
+    driver.SendCloseMessage();
+    ASSERT_TRUE(first->Ended());
+    first.reset();
+
+    TTool third;
+    TUiDriver thirdDriver;
+    ASSERT_TRUE(thirdDriver.Attach());
+    EXPECT_EQ(thirdDriver.ProcessId(), third.ProcessId());
+    EXPECT_TRUE(TUiDriver::Boxes(third.ProcessId()).empty());
+    EXPECT_FALSE(third.Ended(500));
+    // The refused one still waits for its box to be answered, and then ends.
+    EXPECT_FALSE(second.Ended(0));
+    const auto box = thirdDriver.Answer(IDOK);
+    EXPECT_EQ(box.Text, "VELK 7 Probe Administration Tool is already running. Please use "
+                        "the existing instance.");
+    EXPECT_TRUE(second.Ended());
+    EXPECT_FALSE(third.Ended(200));
+    thirdDriver.SendCloseMessage();
+    EXPECT_TRUE(third.Ended());
 }
 
 TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {

@@ -46,10 +46,12 @@ std::string JsonString(const std::string& text) {
 bool TUiDriver::Attach(unsigned timeoutMs) {
     Layout = MainFormLayout();
     for (unsigned waited = 0; waited <= timeoutMs; waited += 100) {
-        if (HWND window = FindWindowA("VELKForm", nullptr); window && IsWindowVisible(window)) {
-            Window = reinterpret_cast<std::uintptr_t>(window);
-            return true;
-        }
+        // A refused second instance keeps a hidden window while its box is open.
+        for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, "VELKForm", nullptr));)
+            if (IsWindowVisible(window)) {
+                Window = reinterpret_cast<std::uintptr_t>(window);
+                return true;
+            }
         Sleep(100);
     }
     return false;
@@ -234,6 +236,26 @@ std::string TUiDriver::AnswerSaveDialog(const std::string& path, unsigned timeou
         Sleep(50);
     }
     return {};
+}
+
+std::vector<TUiDriver::TBox> TUiDriver::Boxes(std::uint32_t processId) {
+    std::vector<TBox> boxes;
+    for (HWND box = nullptr; (box = FindWindowExA(nullptr, box, "#32770", nullptr));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(box, &owner);
+        if (!IsWindowVisible(box) || owner == GetCurrentProcessId()) continue;
+        if (processId == 0 || owner == processId)
+            boxes.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))});
+    }
+    return boxes;
+}
+
+bool TUiDriver::WaitForBox(std::uint32_t processId, unsigned timeoutMs) {
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 50) {
+        if (!Boxes(processId).empty()) return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 bool TUiDriver::WaitClosed(unsigned timeoutMs) {

@@ -46,6 +46,11 @@ public:
     // the dialog's title, empty when none came in time.
     std::string AnswerSaveDialog(const std::string& path, unsigned timeoutMs = 20000);
 
+    // The boxes and dialogs that a process (0: any but the driver's) shows now, by their text.
+    static std::vector<TBox> Boxes(std::uint32_t processId = 0);
+    // Waits for a box of the process to show, without answering it.
+    static bool WaitForBox(std::uint32_t processId, unsigned timeoutMs = 20000);
+
     // Every control's state.
     std::string StateJson() const;
     // The control's own window, for measuring it from outside.
