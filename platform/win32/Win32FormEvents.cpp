@@ -171,7 +171,7 @@ void TWin32Form::ProcessEvents() {
             Window.reset();
             break;
         }
-        if (!IsDialogMessageA(Window.get(), &message)) {
+        if (!KeyPressed(message) && !IsDialogMessageA(Window.get(), &message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
