@@ -119,6 +119,15 @@ bool TWin32Form::AccessKeyPressed(char key) {
 bool TWin32Form::KeyPressed(const MSG& message) {
     if (message.hwnd != Window.get() && !IsChild(Window.get(), message.hwnd)) return false;
     if (message.message == WM_SYSCHAR) return AccessKeyPressed(static_cast<char>(message.wParam));
+    // As in a dialog, where the focused control takes no typing (a button), a letter alone is an
+    // access key.
+    if (message.message == WM_CHAR && !Pressed(VK_CONTROL)) {
+        MSG copy = message;
+        const LRESULT code = SendMessageA(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                          reinterpret_cast<LPARAM>(&copy));
+        return !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) &&
+               AccessKeyPressed(static_cast<char>(message.wParam));
+    }
     if (message.message != WM_KEYDOWN || Pressed(VK_MENU)) return false;
     const bool control = Pressed(VK_CONTROL);
     const bool shift = Pressed(VK_SHIFT);

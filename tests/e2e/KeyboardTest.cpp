@@ -161,6 +161,11 @@ TEST_F(Keyboard, AltWithALabelsKeyReachesItsFieldOnEveryPageInEnglishAndGerman) 
             EXPECT_TRUE(Eventually([&] { return driver.Focused() == c.Focused; }))
                 << "focused: " << driver.Focused();
         }
+        // Where the focus is on a button, which takes no typing, the letter alone does it.
+        ASSERT_EQ(driver.Focused(), OpenLogFileButton);
+        driver.PressKeys(std::string(1, AccessKey(driver.Text(EditLabel(DataPathEdit)))));
+        EXPECT_TRUE(Eventually([&] { return driver.Focused() == DataPathEdit; }))
+            << "focused: " << driver.Focused();
         driver.SendCloseMessage();
         EXPECT_TRUE(tool.Ended());
     }
