@@ -129,9 +129,10 @@ std::string TWin32Form::Text(const std::string& control) const {
 
 void TWin32Form::SetEnabled(const std::string& control, bool enabled) {
     const TControl& found = FindKind(control, kinds::Stated);
-    const bool hadFocus = !enabled && ControlOf(GetFocus()) == IndexOf(control);
+    const std::size_t index = IndexOf(control);
+    const bool hadFocus = !enabled && ControlOf(GetFocus()) == index;
     EnableWindow(found.Window, enabled);
-    if (hadFocus) FocusAfter(IndexOf(control));
+    if (hadFocus) FocusAfter(index);
     if (found.Arrows) EnableWindow(found.Arrows, enabled);
     if (found.Label != None) EnableWindow(Controls[found.Label].Window, enabled);
 }
