@@ -127,10 +127,11 @@ std::vector<TRow> Rows() {
     add({{LogGroupBox, K::GroupBox, FilesTabSheet, 16, 148, 562, 300, "&Log"}, "&Log"});
     add({{OpenLogFileButton, K::Button, LogGroupBox, 28, 166, 150, 25, "Open Log F&ile...", Tab},
          "Open Log F&ile..."});
+    // In reading order: the Follow box lies between the two buttons.
+    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 150, 17, "Follo&w", Tab}, "Follo&w"});
     add({{OpenLogDirButton, K::Button, LogGroupBox, 416, 166, 150, 25, "Open Log &Directory...",
           Tab},
          "Open Log &Directory..."});
-    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 150, 17, "Follo&w", Tab}, "Follo&w"});
     add({{LogMemo, K::Memo, LogGroupBox, 28, 198, 538, 240, "",
           Tab | ctl::ReadOnly | ctl::LogView}});
 

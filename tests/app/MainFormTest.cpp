@@ -193,7 +193,7 @@ TEST_F(MainForm, ConnectionModeSwitchesDefaultNames) {
     EXPECT_EQ(Form->Focused(), ServerEdit);
     Form->Click(LocalRadioButton);
     EXPECT_EQ(Text(NameEdit), LocalName);
-    EXPECT_EQ(Form->Focused(), "") << "the disabled server field has lost the focus";
+    EXPECT_EQ(Form->Focused(), PortEdit) << "the disabled server field passed the focus on";
     Form->Click(RemoteRadioButton);
     Form->Type(ServerEdit, "127.0.0.1 "); // the field is enabled in remote mode only
     Form->Click(LocalRadioButton);

@@ -56,6 +56,12 @@ public:
     // The control's own window, for measuring it from outside.
     std::uintptr_t ControlWindow(const std::string& name) const { return Control(name); }
 
+    // Presses keys together and lets go of them in reverse, as typed: "ctrl+shift+tab", "alt+n".
+    void PressKeys(const std::string& chord);
+    // The control that has the focus, TabStrip for the tab strip, "" for none.
+    static constexpr const char* TabStrip = "(tab strip)";
+    std::string Focused() const;
+
     // Waits until the window is gone (the tool has closed it).
     bool WaitClosed(unsigned timeoutMs = 20000);
     // Lets the tool process what was posted, then run its idle update.

@@ -2,7 +2,7 @@
 // command, printing what it read. Usage:
 //   VELKUiDriver state | text NAME | set NAME TEXT | click NAME | select NAME INDEX
 //                | page NAME | checked NAME | enabled NAME | visible NAME | readonly NAME
-//                | selected NAME | answer ok|yes|no | save PATH | close
+//                | selected NAME | answer ok|yes|no | save PATH | keys CHORD... | focused | close
 #include "UiDriver.h"
 #include "platform/win32/Win32Api.h"
 
@@ -15,7 +15,7 @@ namespace {
 int Usage() {
     std::fputs("usage: VELKUiDriver state | text NAME | set NAME TEXT | click NAME | select NAME "
                "INDEX | page NAME | checked|enabled|visible|readonly|selected NAME | answer "
-               "ok|yes|no | save PATH | close\n",
+               "ok|yes|no | save PATH | keys CHORD... | focused | close\n",
                stderr);
     return 2;
 }
@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
                     return TRUE;
                 },
                 0);
+        } else if (command == "keys" && argc >= 3) {
+            for (int i = 2; i < argc; ++i)
+                driver.PressKeys(argv[i]);
+        } else if (command == "focused") {
+            std::puts(driver.Focused().c_str());
         } else if (command == "close") {
             driver.SendCloseMessage();
         } else {
