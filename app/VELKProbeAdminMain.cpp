@@ -4,17 +4,19 @@
 #include "MainFormControls.h"
 #include "MainFormLayout.h"
 #include "environment/AboutText.h"
+#include "environment/ProductIdentity.h"
 #include "environment/QelGlobals.h"
 #include "environment/SupportLink.h"
 #include "platform/Platform.h"
 #include "platform/QelError.h"
 #include "service/DorServices.h"
 #include "settings/ProbeDefaults.h"
+#include "settings/ProbeSettings.h"
 #include "settings/ProbeSettingsEdit.h"
-#include "settings/ProbeSettingsText.h"
 #include "translation/DorTranslation.h"
 #include "translation/QelLanguage.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace mainform;
@@ -64,11 +66,10 @@ void TMainForm::FormCreate() {
     Gui().SetApplicationTitle(
         Translate("pas.probeadmin.title", "VELK 7 Probe Administration Tool"));
 
-    const std::string mutexName = "Global\\VELK7-ProbeAdmin";
-    std::uintptr_t mutex = system.CreateNamedMutex(mutexName, true);
+    std::uintptr_t mutex = system.CreateNamedMutex(AdminWindowMutex, true);
     if (!mutex) {
         system.Sleep(5000);
-        mutex = system.CreateNamedMutex(mutexName, true);
+        mutex = system.CreateNamedMutex(AdminWindowMutex, true);
     }
     const std::uint32_t mutexError = system.LastError();
     if (mutex) InstanceMutex = TMutexHandle(system, mutex);
@@ -79,9 +80,9 @@ void TMainForm::FormCreate() {
         Terminated = true;
     }
 
-    ServiceName = "VELK7ProbeService";
-    ServiceDisplayName = "VELK 7 Probe Service";
-    ServiceExePath = ProgramDir + "VELK Probe.exe";
+    ServiceName = ProbeServiceName;
+    ServiceDisplayName = ProbeServiceDisplayName;
+    ServiceExePath = ProgramDir + ProbeServiceExeName;
 
     Form.ClearItems(LocalIPComboBox);
     Form.AddItem(LocalIPComboBox, Tool->AutoAddressText);
@@ -92,7 +93,7 @@ void TMainForm::FormCreate() {
                                               : Translate("pas.probeadmin.nolocalip",
                                                           "No local IP address available");
 
-    CloseMessageId = system.RegisterMessage("VELK7PROBEADMIN");
+    CloseMessageId = system.RegisterMessage(AdminWindowCloseMessage);
     ServiceExeFound = Platform().Files->FileExists(ServiceExePath);
     Form.SetText(DataPathEdit, DefaultDataDir());
     Bind();
@@ -146,31 +147,22 @@ void TMainForm::FormShow() {
     Form.SetText(VersionMemo, AboutText());
     ServiceInstalled = ServiceExists(ServiceName);
     if (ServiceInstalled) ServiceRunning = IsServiceRunning(ServiceName);
-    Form.SetText(ProbeGIDEdit, Settings->GId);
+    auto addresses = Form.Items(LocalIPComboBox);
+    if (!addresses.empty()) addresses.erase(addresses.begin()); // the automatic choice
+    const TProbeEdit fields = FieldsOf(*Settings, addresses);
+    Form.SetText(ProbeGIDEdit, fields.GId);
     AccessKeyPlaceholder = std::to_string(Settings->PasswordHash);
-
-    std::string server = Settings->Server;
-    std::string port = Settings->ServerPort;
-    SplitAtLastColon(Settings->Server, server, port);
-    Form.SetText(ServerEdit, server);
-    Form.SetValue(PortEdit, IntegerOr(port, DefaultServerPort));
-
-    Form.SetText(NameEdit, Settings->Name.empty() ? RemoteDefaultName() : Settings->Name);
-    if (!Settings->IsLocalProbe) Form.SetChecked(RemoteRadioButton, true);
+    Form.SetText(ServerEdit, fields.Server);
+    Form.SetValue(PortEdit, std::stoi(fields.ServerPort));
+    Form.SetText(NameEdit, fields.Name.empty() ? RemoteDefaultName() : fields.Name);
+    if (!fields.IsLocalProbe) Form.SetChecked(RemoteRadioButton, true);
     Form.SetText(PasswordEdit, AccessKeyPlaceholder);
-
-    int localIp = 0;
-    const auto addresses = Form.Items(LocalIPComboBox);
-    for (std::size_t i = 0; i < addresses.size(); ++i)
-        if (addresses[i] == Settings->LocalIP) {
-            localIp = static_cast<int>(i);
-            break;
-        }
-    Form.SetItemIndex(LocalIPComboBox, localIp);
-
-    if (!Settings->DataPath.empty())
-        Form.SetText(DataPathEdit, IncludeTrailingBackslash(Settings->DataPath));
-    Form.SetText(ReconnectTimeEdit, std::to_string(Settings->ReconnectTime));
+    const auto address = std::find(addresses.begin(), addresses.end(), fields.LocalIP);
+    Form.SetItemIndex(LocalIPComboBox, address == addresses.end()
+                                           ? 0
+                                           : 1 + static_cast<int>(address - addresses.begin()));
+    if (!fields.DataPath.empty()) Form.SetText(DataPathEdit, fields.DataPath);
+    Form.SetText(ReconnectTimeEdit, fields.ReconnectTime);
     Form.SetActivePage(ProbeControlTabSheet);
     FillLanguageComboBox();
     ServiceStateTimer = Gui().CreateTimer(Form.Handle(), 2000, [this] { RefreshServiceState(); });

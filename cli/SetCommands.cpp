@@ -45,8 +45,9 @@ TCommandResult Apply(TConfigSession& session, const TSettingsChange& change) {
 } // namespace
 
 TCommandResult RunSet(TConfigSession& session) {
+    if (session.Line.Operands.empty()) return UsageFailure({"", Tr(text::NoSettings)});
     TSettingsChange change;
-    if (const auto refused = ParseAssignments(session.Line.Operands, change))
+    if (const auto refused = ParseAssignments(session.Line.Operands, settinguse::Set, change))
         return UsageFailure(*refused);
     return Apply(session, change);
 }
@@ -83,8 +84,8 @@ TCommandResult RunExport(TConfigSession& session) {
     if (const TUpdateOutcome loaded = LoadSettings(settings); loaded.Code != TExitCode::Done)
         return ResultOf(loaded);
     const std::string& fileName = operands[0];
-    if (const std::uint32_t error =
-            Platform().Files->WriteWholeFile(fileName, WriteJson(ExportedSettings(settings))))
+    if (const std::uint32_t error = Platform().Files->WriteWholeFile(
+            fileName, WriteJson(ExportedSettings(StoredFields(settings)))))
         return UsageFailure(
             {"", Tr(text::FileUnwritable, {fileName, SystemErrorText(*Platform().System, error)})});
     TCommandResult result;

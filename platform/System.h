@@ -26,6 +26,12 @@ public:
     // A named mutex; 0 when none was returned. The last error tells whether it existed.
     virtual std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) = 0;
     virtual void CloseMutex(std::uintptr_t mutex) = 0;
+    // Owns the named mutex, created if needed, waiting at most `milliseconds` for another owner
+    // to let go (an owner that ended without letting go counts as gone); 0 when not got in time.
+    virtual std::uintptr_t AcquireNamedMutex(const std::string& name,
+                                             std::uint32_t milliseconds) = 0;
+    // Lets go of a mutex that AcquireNamedMutex gave, and closes it.
+    virtual void ReleaseNamedMutex(std::uintptr_t mutex) = 0;
     // The same number in every process that registers the name (0xC000 to 0xFFFF).
     virtual std::uint32_t RegisterMessage(const std::string& name) = 0;
     // This computer's IPv4 addresses in dotted form, as resolving its own host name returns
@@ -42,3 +48,4 @@ public:
 };
 
 using TMutexHandle = TUniqueHandle<ISystem, std::uintptr_t, &ISystem::CloseMutex>;
+using TOwnedMutex = TUniqueHandle<ISystem, std::uintptr_t, &ISystem::ReleaseNamedMutex>;

@@ -51,6 +51,20 @@ std::uintptr_t TFakeSystem::CreateNamedMutex(const std::string& name, bool) {
     return result.first;
 }
 
+std::uintptr_t TFakeSystem::AcquireNamedMutex(const std::string& name, std::uint32_t milliseconds) {
+    MutexWaits.emplace_back(name, milliseconds);
+    for (const auto& owned : OwnedMutexes)
+        if (owned.second == name) return 0; // one owner per test thread is all a test needs
+    if (ForeignMutexes.count(name)) {
+        Sleep(milliseconds);
+        return 0;
+    }
+    const std::uintptr_t mutex = 0x7000 + MutexWaits.size();
+    OwnedMutexes[mutex] = name;
+    if (OnAcquire) OnAcquire(name);
+    return mutex;
+}
+
 std::uint32_t TFakeSystem::RegisterMessage(const std::string& name) {
     const auto found = Registered.find(name);
     if (found != Registered.end()) return found->second;

@@ -44,6 +44,15 @@ public:
 
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
     void CloseMutex(std::uintptr_t mutex) override { OpenMutexes.erase(mutex); }
+    // Named mutexes that another process owns: acquiring one waits the whole time on the
+    // virtual clock and fails. Every wait is recorded, and which are owned now.
+    std::set<std::string> ForeignMutexes;
+    std::vector<std::pair<std::string, std::uint32_t>> MutexWaits;
+    std::map<std::uintptr_t, std::string> OwnedMutexes;
+    // Runs when a mutex is got, so that a test can act while it is owned.
+    std::function<void(const std::string& name)> OnAcquire;
+    std::uintptr_t AcquireNamedMutex(const std::string& name, std::uint32_t milliseconds) override;
+    void ReleaseNamedMutex(std::uintptr_t mutex) override { OwnedMutexes.erase(mutex); }
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;
 

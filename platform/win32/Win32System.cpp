@@ -76,6 +76,22 @@ void TWin32System::CloseMutex(std::uintptr_t mutex) {
     CloseHandle(reinterpret_cast<HANDLE>(mutex));
 }
 
+std::uintptr_t TWin32System::AcquireNamedMutex(const std::string& name,
+                                               std::uint32_t milliseconds) {
+    const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (!mutex) return 0;
+    const DWORD waited = WaitForSingleObject(mutex, milliseconds);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        return reinterpret_cast<std::uintptr_t>(mutex);
+    CloseHandle(mutex);
+    return 0;
+}
+
+void TWin32System::ReleaseNamedMutex(std::uintptr_t mutex) {
+    ReleaseMutex(reinterpret_cast<HANDLE>(mutex));
+    CloseHandle(reinterpret_cast<HANDLE>(mutex));
+}
+
 std::uint32_t TWin32System::RegisterMessage(const std::string& name) {
     return RegisterClipboardFormatA(name.c_str());
 }

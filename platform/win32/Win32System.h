@@ -13,6 +13,8 @@ public:
     int CompareTextIgnoreCase(const std::string& a, const std::string& b) override;
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
     void CloseMutex(std::uintptr_t mutex) override;
+    std::uintptr_t AcquireNamedMutex(const std::string& name, std::uint32_t milliseconds) override;
+    void ReleaseNamedMutex(std::uintptr_t mutex) override;
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;
     std::uint32_t LastError() override;
