@@ -43,6 +43,5 @@ TCommandResult RunExport(TConfigSession& session);
 TCommandResult RunService(TConfigSession& session);
 TCommandResult RunTestConnection(TConfigSession& session);
 
-// The service's state as the machine-readable output names it, the same in every language:
-// "not installed", "stopped", "running", "pending" or "paused".
+// The service's state as the machine-readable output names it, the same in every language.
 std::string StateWord(const std::optional<std::uint32_t>& state);

@@ -78,6 +78,8 @@ const std::vector<TConfigText> AllConfigTexts{
     text::NotInCodePage,
     text::ExpectedText,
     text::KeyAndHash,
+    text::NoKeyOnInput,
+    text::FileTooLarge,
     text::NotLocalAddress,
     text::AddressLookup,
     text::UnknownLanguage,

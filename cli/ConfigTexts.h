@@ -167,6 +167,9 @@ inline constexpr TConfigText FileUnreadable{"pas.probeconfig.file.read",
                                             "%0:s could not be read: %1:s"};
 inline constexpr TConfigText FileUnwritable{"pas.probeconfig.file.write",
                                             "%0:s could not be written: %1:s"};
+inline constexpr TConfigText FileTooLarge{
+    "pas.probeconfig.file.toolarge",
+    "%s is larger than a settings file can be (1 MB); nothing was read from it."};
 inline constexpr TConfigText FilePosition{"pas.probeconfig.file.position",
                                           "%0:s, line %1:s, column %2:s: %3:s"};
 inline constexpr TConfigText NotSettingsFile{

@@ -17,6 +17,11 @@ public:
     virtual std::int32_t CreateGuidText(std::string& text) = 0;
     virtual std::uint32_t AnsiCodePage() = 0;
     virtual bool IsLeadByte(unsigned char byte) = 0;
+    // The ANSI text in UTF-8.
+    virtual std::string AnsiToUtf8(const std::string& ansi) = 0;
+    // Valid UTF-8 in the ANSI code page without best-fit mapping; false when a character has no
+    // place in it.
+    virtual bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) = 0;
     // The system's own message for an error code, untrimmed; empty when it has none.
     virtual std::string FormatSystemMessage(std::uint32_t code) = 0;
     // The system's locale order without regard to case: negative, zero or positive. The same

@@ -65,4 +65,7 @@ inline constexpr TConfigText SettingsBusy{
 inline constexpr TConfigText NotInCodePage{
     "pas.probeconfig.error.codepage",
     "Holds a character that this computer's code page (%s) cannot store."};
+inline constexpr TConfigText NoKeyOnInput{
+    "pas.probeconfig.error.nokeyoninput",
+    "access-key=- reads the key from standard input, which ended before a line."};
 } // namespace text

@@ -25,6 +25,9 @@ public:
     std::int32_t CreateGuidText(std::string& text) override;
     std::uint32_t AnsiCodePage() override { return CodePage; }
     bool IsLeadByte(unsigned char byte) override { return LeadBytes.count(byte) != 0; }
+    // Windows-1252, whatever CodePage says.
+    std::string AnsiToUtf8(const std::string& ansi) override;
+    bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) override;
     std::string FormatSystemMessage(std::uint32_t code) override;
     // Byte order of the lower-cased texts (ASCII and Windows-1252 letters), which is the locale
     // order for plain names.

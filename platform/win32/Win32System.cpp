@@ -7,6 +7,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/QelError.h"
@@ -48,6 +49,43 @@ std::int32_t TWin32System::CreateGuidText(std::string& text) {
 
 std::uint32_t TWin32System::AnsiCodePage() {
     return GetACP();
+}
+
+namespace {
+std::wstring ToWide(UINT page, const std::string& text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(page, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+} // namespace
+
+std::string TWin32System::AnsiToUtf8(const std::string& ansi) {
+    const std::wstring wide = ToWide(CP_ACP, ansi);
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+bool TWin32System::Utf8ToAnsi(const std::string& utf8, std::string& ansi) {
+    const std::wstring wide = ToWide(CP_UTF8, utf8);
+    ansi.clear();
+    if (wide.empty()) return utf8.empty();
+    const int size = static_cast<int>(wide.size());
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) return false;
+    ansi.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length,
+                        nullptr, &usedDefault);
+    return !usedDefault;
 }
 
 bool TWin32System::IsLeadByte(unsigned char byte) {

@@ -9,6 +9,8 @@ public:
     std::int32_t CreateGuidText(std::string& text) override;
     std::uint32_t AnsiCodePage() override;
     bool IsLeadByte(unsigned char byte) override;
+    std::string AnsiToUtf8(const std::string& ansi) override;
+    bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) override;
     std::string FormatSystemMessage(std::uint32_t code) override;
     int CompareTextIgnoreCase(const std::string& a, const std::string& b) override;
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;

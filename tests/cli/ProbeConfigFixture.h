@@ -42,7 +42,7 @@ struct TProbeConfigFixture {
 
     int Config(const std::vector<std::string>& arguments) {
         Console = {};
-        return RunProbeConfig(arguments, {Console, Peers, "7.0.0"});
+        return RunProbeConfig(arguments, {Console, Peers, "7.0.0", {}});
     }
     // The probe key's text value, or "(none)".
     std::string Stored(const std::string& name) const {

@@ -255,7 +255,9 @@ TEST_F(ProbeConfig, ShowTellsTheAccessKeyOnlyAsSetAndTheServiceState) {
         {[this] { Platform.ServiceControl.Services.clear(); }, "\"service\": \"not installed\""},
         {[this] { Installed(svc::ServiceStopped); }, "\"service\": \"stopped\""},
         {[this] { Installed(svc::ServiceRunning); }, "\"service\": \"running\""},
-        {[this] { Installed(svc::ServiceStopPending); }, "\"service\": \"pending\""},
+        {[this] { Installed(svc::ServiceStopPending); }, "\"service\": \"stopping\""},
+        {[this] { Installed(6); }, "\"service\": \"pausing\""},
+        {[this] { Installed(svc::ServicePaused); }, "\"service\": \"paused\""},
     };
     for (const auto& s : states) {
         s.Arrange();

@@ -3,10 +3,12 @@
 #include "ProductSession.h"
 #include "UiDriver.h"
 #include "cli/Json.h"
+#include "settings/QelOptionsProbe.h"
 #include "tests/win32/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,40 +35,61 @@ struct TRun {
     std::string Err;
 };
 
-// Runs the installed program with its standard streams in files.
-TRun Config(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::string outPath = WorkDir + "out.txt";
-    const std::string errPath = WorkDir + "err.txt";
-    TRun run;
-    {
+// The installed program started with its standard streams in files (`tag` tells them apart),
+// standard input from `inputPath` when one is given.
+class TStarted {
+public:
+    TStarted(const std::string& arguments, const std::string& tag = "",
+             const std::string& inputPath = "")
+        : OutPath(WorkDir + "out" + tag + ".txt"), ErrPath(WorkDir + "err" + tag + ".txt") {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         const TFileHandle out =
-            OwnFile(CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+            OwnFile(CreateFileA(OutPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         const TFileHandle err =
-            OwnFile(CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+            OwnFile(CreateFileA(ErrPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        TFileHandle input;
+        if (!inputPath.empty())
+            input = OwnFile(CreateFileA(inputPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdInput = input ? input.get() : GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = out.get();
         startup.hStdError = err.get();
         PROCESS_INFORMATION info{};
         std::string command = "\"" + InstallDir + "VELKProbeConfig.exe\" " + arguments;
         if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                             WorkDir.c_str(), &startup, &info))
-            return run;
-        const TFileHandle process(info.hProcess);
-        const TFileHandle thread(info.hThread);
-        WaitForSingleObject(process.get(), 400000);
-        DWORD code = 0;
-        GetExitCodeProcess(process.get(), &code);
-        run.Code = static_cast<int>(code);
+            return;
+        Process.reset(info.hProcess);
+        CloseHandle(info.hThread);
     }
-    run.Out = ReadAll(outPath);
-    run.Err = ReadAll(errPath);
-    return run;
+
+    TRun Finish() {
+        TRun run;
+        if (!Process) return run;
+        WaitForSingleObject(Process.get(), 400000);
+        DWORD code = 0;
+        GetExitCodeProcess(Process.get(), &code);
+        Process.reset();
+        run.Code = static_cast<int>(code);
+        run.Out = ReadAll(OutPath);
+        run.Err = ReadAll(ErrPath);
+        return run;
+    }
+
+private:
+    std::string OutPath;
+    std::string ErrPath;
+    TFileHandle Process;
+};
+
+// Runs the installed program and waits for it.
+TRun Config(const std::string& arguments, const std::string& inputPath = "") {
+    return TStarted(arguments, "", inputPath).Finish();
 }
 
 class ConfigCommand : public TProductSession {
@@ -84,7 +107,7 @@ TEST_F(ConfigCommand, SetStoresTheSettingsAndTheSameSetAgainChangesNothing) {
     const TRun first = Config(arguments);
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(first.Out, "Settings saved. Changed: name, reconnect-time, mode, server, port, "
-                         "access-key\n");
+                         "access-key, gid\n");
     EXPECT_NE(Query("Name").find("North"), std::string::npos);
     EXPECT_NE(Query("Server").find("core.example"), std::string::npos);
     EXPECT_NE(Query("ServerPort").find("9000"), std::string::npos);
@@ -270,4 +293,87 @@ TEST_F(ConfigCommand, TestConnectionReachesAListenerAndNotAClosedPort) {
               0u)
         << refused.Err;
     EXPECT_NE(Query("ServerPort").find(port), std::string::npos) << "a test saves nothing";
+}
+
+TEST_F(ConfigCommand, AServerWithItsPortIsShownTestedAndChangedAsTheWindowDoes) {
+    const TLoopbackSocket listener(true);
+    const std::string port = std::to_string(listener.Port);
+    RunCommand("reg add \"" + ProbeKey + "\" /v IsLocalProbe /t REG_DWORD /d 1 /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Server /d 127.0.0.1:" + port + " /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v ServerPort /d 23560 /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Name /d Loop /f");
+    const TRun shown = Config("show");
+    ASSERT_EQ(shown.Code, 0) << shown.Err;
+    EXPECT_NE(shown.Out.find("\nserver          127.0.0.1\nport            " + port + "\n"),
+              std::string::npos)
+        << shown.Out;
+    const TRun tested = Config("test-connection");
+    EXPECT_EQ(tested.Code, 0) << tested.Err;
+    EXPECT_EQ(tested.Out.rfind("Connected to 127.0.0.1:" + port + " in ", 0), 0u) << tested.Out;
+
+    const TRun set = Config("set port=9090");
+    ASSERT_EQ(set.Code, 0) << set.Err;
+    EXPECT_EQ(set.Out, "Settings saved. Changed: port\n");
+    EXPECT_NE(Query("Server").find("REG_SZ    127.0.0.1\r\n"), std::string::npos)
+        << Query("Server");
+    EXPECT_NE(Query("ServerPort").find("9090"), std::string::npos);
+
+    const TRun loopback = Config("test-connection mode=remote server=127.0.0.1");
+    EXPECT_EQ(loopback.Code, 1);
+    EXPECT_EQ(loopback.Err.rfind("server: You have entered 127.0.0.1", 0), 0u) << loopback.Err;
+}
+
+TEST_F(ConfigCommand, TwoSetsAtTheSameMomentBothKeepTheirChanges) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        TStarted first("set name=Round" + std::to_string(round), "1");
+        TStarted second("set reconnect-time=" + std::to_string(100 + round), "2");
+        const TRun one = first.Finish();
+        const TRun two = second.Finish();
+        ASSERT_EQ(one.Code, 0) << one.Err;
+        ASSERT_EQ(two.Code, 0) << two.Err;
+        const TRun shown = Config("show");
+        EXPECT_NE(shown.Out.find("name            Round" + std::to_string(round) + "\n"),
+                  std::string::npos)
+            << shown.Out;
+        EXPECT_NE(shown.Out.find("reconnect-time  " + std::to_string(100 + round) + "\n"),
+                  std::string::npos)
+            << shown.Out;
+    }
+}
+
+TEST_F(ConfigCommand, UntouchedValuesKeepTheirTypeAndAWronglyTypedOneIsRepairedBySet) {
+    RunCommand("reg add \"" + ProbeKey + "\" /v Temppath /t REG_EXPAND_SZ /d " + WorkDir + " /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v ServerPort /t REG_DWORD /d 80 /f");
+    const TRun shown = Config("show");
+    EXPECT_EQ(shown.Code, 3);
+    EXPECT_NE(shown.Err.find("'ServerPort'"), std::string::npos) << shown.Err;
+
+    const TRun repaired = Config("set name=Typed port=81");
+    ASSERT_EQ(repaired.Code, 0) << repaired.Err;
+    EXPECT_NE(Query("ServerPort").find("REG_SZ"), std::string::npos) << Query("ServerPort");
+    EXPECT_NE(Query("ServerPort").find("81"), std::string::npos);
+    EXPECT_NE(Query("Temppath").find("REG_EXPAND_SZ"), std::string::npos) << Query("Temppath");
+    EXPECT_EQ(Config("show").Code, 0);
+}
+
+TEST_F(ConfigCommand, ANonAsciiNameGoesThroughAUtf8FileAndTheKeyThroughStandardInput) {
+    std::ofstream(WorkDir + "utf8.json", std::ios::binary)
+        << "\xEF\xBB\xBF{\"format\": \"VELK probe settings\", \"version\": 1, "
+           "\"name\": \"Sonde Z\xC3\xBCrich\", \"port\": \"23561\"}";
+    const TRun imported = Config("import utf8.json");
+    ASSERT_EQ(imported.Code, 0) << imported.Err;
+    ASSERT_EQ(Config("export again.json").Code, 0);
+    const std::string again = ReadAll(WorkDir + "again.json");
+    EXPECT_EQ(again.rfind("{", 0), 0u) << "UTF-8 without a byte-order mark";
+    EXPECT_NE(again.find("\"name\": \"Sonde Z\xC3\xBCrich\""), std::string::npos) << again;
+    EXPECT_NE(again.find("\"port\": 23561"), std::string::npos) << again;
+
+    std::ofstream(WorkDir + "key.txt", std::ios::binary) << "S3cret\r\n";
+    const TRun keyed = Config("set access-key=- --json", WorkDir + "key.txt");
+    ASSERT_EQ(keyed.Code, 0) << keyed.Out;
+    EXPECT_EQ(keyed.Out.find("S3cret"), std::string::npos);
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "0x%x", TQelOptionsProbe::AccessKeyHash("S3cret"));
+    EXPECT_NE(Query("Password").find(hash), std::string::npos) << Query("Password");
 }
