@@ -8,6 +8,8 @@
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Platform.h"
 
+#include <shellapi.h>
+
 #include <exception>
 #include <memory>
 #include <string>

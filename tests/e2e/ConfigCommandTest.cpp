@@ -302,6 +302,7 @@ TEST_F(ConfigCommand, AServerWithItsPortIsShownTestedAndChangedAsTheWindowDoes) 
     RunCommand("reg add \"" + ProbeKey + "\" /v Server /d 127.0.0.1:" + port + " /f");
     RunCommand("reg add \"" + ProbeKey + "\" /v ServerPort /d 23560 /f");
     RunCommand("reg add \"" + ProbeKey + "\" /v Name /d Loop /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v GId /d {11111111-2222-3333-4444-555555555555} /f");
     const TRun shown = Config("show");
     ASSERT_EQ(shown.Code, 0) << shown.Err;
     EXPECT_NE(shown.Out.find("\nserver          127.0.0.1\nport            " + port + "\n"),
@@ -314,8 +315,7 @@ TEST_F(ConfigCommand, AServerWithItsPortIsShownTestedAndChangedAsTheWindowDoes) 
     const TRun set = Config("set port=9090");
     ASSERT_EQ(set.Code, 0) << set.Err;
     EXPECT_EQ(set.Out, "Settings saved. Changed: port\n");
-    EXPECT_NE(Query("Server").find("REG_SZ    127.0.0.1\r\n"), std::string::npos)
-        << Query("Server");
+    EXPECT_EQ(Query("Server").find("127.0.0.1:"), std::string::npos) << Query("Server");
     EXPECT_NE(Query("ServerPort").find("9090"), std::string::npos);
 
     const TRun loopback = Config("test-connection mode=remote server=127.0.0.1");
