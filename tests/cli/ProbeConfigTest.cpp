@@ -1,4 +1,5 @@
 #include "ProbeConfigFixture.h"
+#include "environment/ProductIdentity.h"
 #include "settings/QelOptionsProbe.h"
 
 #include <gtest/gtest.h>
@@ -268,7 +269,7 @@ TEST_F(ProbeConfig, ShowTellsTheAccessKeyOnlyAsSetAndTheServiceState) {
 }
 
 TEST_F(ProbeConfig, AnOpenWindowRefusesSetUntilItIsClosedOnRequest) {
-    Peers.Mutexes.insert("Global\\VELK7-ProbeAdmin");
+    Peers.Mutexes.insert(AdminWindowMutex);
     Peers.Windows = 1;
     EXPECT_EQ(Config({"set", "name=West"}), 1);
     EXPECT_EQ(Console.Err.rfind("The administration window is open on this computer", 0), 0u);
@@ -279,7 +280,7 @@ TEST_F(ProbeConfig, AnOpenWindowRefusesSetUntilItIsClosedOnRequest) {
     EXPECT_EQ(Config({"set", "name=West", "--close-window"}), 1);
     EXPECT_NE(Console.Err.find("did not close within 15 seconds"), std::string::npos);
     EXPECT_EQ(Peers.Posted.size(), 15u);
-    EXPECT_EQ(Peers.Posted[0], Platform.System.RegisterMessage("VELK7PROBEADMIN"));
+    EXPECT_EQ(Peers.Posted[0], Platform.System.RegisterMessage(AdminWindowCloseMessage));
     EXPECT_TRUE(Platform.Registry.Written.empty());
 
     Peers.Posted.clear();

@@ -1,6 +1,7 @@
 // The command line against stored records as they are found: older forms, odd values, wrong
 // types, other writers, files from other tools.
 #include "ProbeConfigFixture.h"
+#include "environment/ProductIdentity.h"
 #include "settings/QelOptionsProbe.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST_F(SettingsStore, AWronglyTypedValueIsNamedByShowAndReplacedByASetThatNamesI
 
 TEST_F(SettingsStore, AWriterThatCannotGetTheSettingsLockChangesNothing) {
     StoreHostAndPort();
-    Platform.System.ForeignMutexes.insert("Global\\VELK7-ProbeSettings");
+    Platform.System.ForeignMutexes.insert(SettingsLockName);
     EXPECT_EQ(Config({"set", "name=East"}), 1);
     EXPECT_EQ(Console.Err, "Another program is changing the probe's settings; nothing was "
                            "saved. Try again.\n");

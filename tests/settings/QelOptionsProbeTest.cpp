@@ -1,4 +1,5 @@
 #include "settings/QelOptionsProbe.h"
+#include "environment/ProductIdentity.h"
 #include "platform/QelError.h"
 #include "platform/RegistryAccess.h"
 #include "platform/fake/FakePlatform.h"
@@ -339,7 +340,7 @@ TEST_F(OptionsProbe, AWriteFailingAtAnyValuePutsBackWhatTheWritesBeforeItChanged
 }
 
 TEST_F(OptionsProbe, SaveWaitsForTheSettingsLockAndWritesNothingWithoutIt) {
-    Platform.System.ForeignMutexes.insert("Global\\VELK7-ProbeSettings");
+    Platform.System.ForeignMutexes.insert(SettingsLockName);
     TQelOptionsProbe options;
     EXPECT_THROW(options.Save(), EQelError);
     EXPECT_TRUE(Platform.Registry.Written.empty());
@@ -348,7 +349,7 @@ TEST_F(OptionsProbe, SaveWaitsForTheSettingsLockAndWritesNothingWithoutIt) {
     Platform.System.ForeignMutexes.clear();
     options.Save();
     EXPECT_EQ(Platform.System.MutexWaits.back(),
-              (std::pair<std::string, std::uint32_t>{"Global\\VELK7-ProbeSettings", 10000}));
+              (std::pair<std::string, std::uint32_t>{SettingsLockName, 10000}));
     EXPECT_EQ(Platform.Registry.Written.size(), 11u);
     EXPECT_TRUE(Platform.System.OwnedMutexes.empty());
 }
