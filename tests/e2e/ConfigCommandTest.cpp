@@ -377,3 +377,22 @@ TEST_F(ConfigCommand, ANonAsciiNameGoesThroughAUtf8FileAndTheKeyThroughStandardI
     std::snprintf(hash, sizeof hash, "0x%x", TQelOptionsProbe::AccessKeyHash("S3cret"));
     EXPECT_NE(Query("Password").find(hash), std::string::npos) << Query("Password");
 }
+
+TEST_F(ConfigCommand, AnArgumentTheCodePageCannotHoldIsRefusedNotBent) {
+    for (const std::wstring name : {L"Probe\u4E2D\u6587", L"\uFF21\uFF22\uFF23"}) {
+        std::wstring command = L"\"" + std::wstring(InstallDir.begin(), InstallDir.end()) +
+                               L"VELKProbeConfig.exe\" set name=" + name;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &info));
+        const TFileHandle process(info.hProcess);
+        const TFileHandle thread(info.hThread);
+        ASSERT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeProcess(process.get(), &code);
+        EXPECT_EQ(code, 2u);
+        EXPECT_EQ(Query("Name").find("REG_SZ"), std::string::npos) << Query("Name");
+    }
+}
