@@ -101,10 +101,13 @@ void TMainForm::RefreshServiceState() {
     if (!Tool || Tool->Busy()) return;
     std::string state;
     try {
-        const auto answer = QueryServiceState(ServiceName);
-        ServiceInstalled = answer.has_value();
-        // A start or stop under way counts as running: Stop waits for it, Start would be refused.
-        ServiceRunning = answer && *answer != svc::ServiceStopped;
+        const TServiceState answer = ServiceStateOf(QueryServiceState(ServiceName));
+        // A state without a name leaves the buttons as they were.
+        if (answer != TServiceState::Unknown) {
+            ServiceInstalled = answer != TServiceState::NotInstalled;
+            // A start, pause or stop under way has a process: Stop ends it, Start is refused.
+            ServiceRunning = IsServiceActive(answer);
+        }
         state = ServiceStateText(answer);
     } catch (const std::exception&) {
         // Asked again in two seconds; no box each time.

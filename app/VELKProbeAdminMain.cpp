@@ -4,17 +4,19 @@
 #include "MainFormControls.h"
 #include "MainFormLayout.h"
 #include "environment/AboutText.h"
+#include "environment/ProductIdentity.h"
 #include "environment/QelGlobals.h"
 #include "environment/SupportLink.h"
 #include "platform/Platform.h"
 #include "platform/QelError.h"
 #include "service/DorServices.h"
 #include "settings/ProbeDefaults.h"
+#include "settings/ProbeSettings.h"
 #include "settings/ProbeSettingsEdit.h"
-#include "settings/ProbeSettingsText.h"
 #include "translation/DorTranslation.h"
 #include "translation/QelLanguage.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace mainform;
@@ -72,23 +74,22 @@ void TMainForm::FormCreate() {
         Terminated = true;
     }
 
-    ServiceName = "VELK7ProbeService";
-    ServiceDisplayName = "VELK 7 Probe Service";
-    ServiceExePath = ProgramDir + "VELK Probe.exe";
+    ServiceName = ProbeServiceName;
+    ServiceDisplayName = ProbeServiceDisplayName;
+    ServiceExePath = ProgramDir + ProbeServiceExeName;
     Form.ClearItems(LocalIPComboBox);
     Form.AddItem(LocalIPComboBox, Tool->AutoAddressText);
-    CloseMessageId = system.RegisterMessage("VELK7PROBEADMIN");
+    CloseMessageId = system.RegisterMessage(AdminWindowCloseMessage);
     ServiceExeFound = Platform().Files->FileExists(ServiceExePath);
     Form.SetText(DataPathEdit, DefaultDataDir());
     Bind();
 }
 
 bool TMainForm::TakeInstanceMutex(ISystem& system) {
-    const std::string mutexName = "Global\\VELK7-ProbeAdmin";
-    std::uintptr_t mutex = system.CreateNamedMutex(mutexName, true);
+    std::uintptr_t mutex = system.CreateNamedMutex(AdminWindowMutex, true);
     if (!mutex) {
         system.Sleep(5000);
-        mutex = system.CreateNamedMutex(mutexName, true);
+        mutex = system.CreateNamedMutex(AdminWindowMutex, true);
     }
     const std::uint32_t error = system.LastError();
     TMutexHandle held;
@@ -114,13 +115,11 @@ void TMainForm::ListLocalAddresses() {
                                               : Translate("pas.probeadmin.nolocalip",
                                                           "No local IP address available");
     if (Form.Text(NameEdit) == provisional) Form.SetText(NameEdit, RemoteDefaultName());
-    int localIp = 0;
-    for (std::size_t i = 0; i < addresses.size(); ++i)
-        if (addresses[i] == Settings->LocalIP) {
-            localIp = static_cast<int>(i);
-            break;
-        }
-    Form.SetItemIndex(LocalIPComboBox, localIp);
+    const std::vector<std::string> known(addresses.begin() + 1, addresses.end());
+    const std::string chosen = FieldsOf(*Settings, known).LocalIP;
+    const auto found = std::find(known.begin(), known.end(), chosen);
+    Form.SetItemIndex(LocalIPComboBox,
+                      found == known.end() ? 0 : 1 + static_cast<int>(found - known.begin()));
 }
 
 void TMainForm::Bind() {
@@ -193,23 +192,18 @@ void TMainForm::TranslateCaptions() {
 
 void TMainForm::FormShow() {
     Form.SetText(VersionMemo, AboutText());
-    Form.SetText(ProbeGIDEdit, Settings->GId);
+    // The outgoing address is chosen once the address list is known (after the first paint).
+    const TProbeEdit fields = FieldsOf(*Settings, {});
+    Form.SetText(ProbeGIDEdit, fields.GId);
     AccessKeyPlaceholder = std::to_string(Settings->PasswordHash);
-
-    std::string server = Settings->Server;
-    std::string port = Settings->ServerPort;
-    SplitAtLastColon(Settings->Server, server, port);
-    Form.SetText(ServerEdit, server);
-    Form.SetValue(PortEdit, IntegerOr(port, DefaultServerPort));
-
-    Form.SetText(NameEdit, Settings->Name.empty() ? RemoteDefaultName() : Settings->Name);
-    if (!Settings->IsLocalProbe) Form.SetChecked(RemoteRadioButton, true);
+    Form.SetText(ServerEdit, fields.Server);
+    Form.SetValue(PortEdit, std::stoi(fields.ServerPort));
+    Form.SetText(NameEdit, fields.Name.empty() ? RemoteDefaultName() : fields.Name);
+    if (!fields.IsLocalProbe) Form.SetChecked(RemoteRadioButton, true);
     Form.SetText(PasswordEdit, AccessKeyPlaceholder);
     Form.SetItemIndex(LocalIPComboBox, 0); // the stored address, once the list holds it
-
-    if (!Settings->DataPath.empty())
-        Form.SetText(DataPathEdit, IncludeTrailingBackslash(Settings->DataPath));
-    Form.SetText(ReconnectTimeEdit, std::to_string(Settings->ReconnectTime));
+    if (!fields.DataPath.empty()) Form.SetText(DataPathEdit, fields.DataPath);
+    Form.SetText(ReconnectTimeEdit, fields.ReconnectTime);
     Form.SetActivePage(ProbeControlTabSheet);
     FillLanguageComboBox();
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "SettingsUpdate.h"
+#include "environment/ProductIdentity.h"
 #include "platform/Console.h"
 #include "platform/Peers.h"
 #include "platform/System.h"
 
 #include <optional>
 
-// The administration window's single-instance mutex and its registered close message.
-inline const std::string AdminWindowMutex = "Global\\VELK7-ProbeAdmin";
-inline const std::string AdminWindowCloseMessage = "VELK7PROBEADMIN";
 // How long a window asked to close may take.
 inline constexpr unsigned AdminWindowCloseSeconds = 15;
 

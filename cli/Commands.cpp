@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "platform/ServiceControl.h"
+#include "service/ServiceState.h"
 
 TCommandResult ResultOf(const TUpdateOutcome& outcome) {
     TCommandResult result;
@@ -23,15 +23,5 @@ TCommandResult UsageFailure(const TUsageError& error) {
 }
 
 std::string StateWord(const std::optional<std::uint32_t>& state) {
-    if (!state) return "not installed";
-    switch (*state) {
-    case svc::ServiceStopped:
-        return "stopped";
-    case svc::ServiceRunning:
-        return "running";
-    case svc::ServicePaused:
-        return "paused";
-    default:
-        return "pending";
-    }
+    return ServiceStateWord(ServiceStateOf(state));
 }

@@ -50,6 +50,5 @@ TCommandResult ShowStoredSettings();
 // The core server that test-connection tries on the stored settings.
 TConnectionTarget StoredConnectionTarget(const TQelOptionsProbe& settings);
 
-// The service's state as the machine-readable output names it, the same in every language:
-// "not installed", "stopped", "running", "pending" or "paused".
+// The service's state as the machine-readable output names it, the same in every language.
 std::string StateWord(const std::optional<std::uint32_t>& state);

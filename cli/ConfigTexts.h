@@ -1,14 +1,13 @@
 #pragma once
 
+#include "settings/ProbeSettingTexts.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
-// The command line's own texts: catalogue keys with their English texts.
-struct TConfigText {
-    const char* Key;
-    const char* English;
-};
+// The command line's own texts: catalogue keys with their English texts. The settings' own
+// texts come with their table.
 
 // The text in the catalogue's language; filled with SafeFormat when given arguments.
 std::string Tr(const TConfigText& text);
@@ -52,30 +51,6 @@ inline constexpr TConfigText CommandSupportBundle{
     "logs and the language file."};
 inline constexpr TConfigText CommandHelp{"pas.probeconfig.command.help",
                                          "Shows this text, or the text of one command."};
-inline constexpr TConfigText SettingName{"pas.probeconfig.setting.name", "the probe's name"};
-inline constexpr TConfigText SettingReconnectTime{
-    "pas.probeconfig.setting.reconnecttime",
-    "seconds before the probe tries to reach its server again"};
-inline constexpr TConfigText SettingMode{
-    "pas.probeconfig.setting.mode",
-    "local: the core server of this computer; remote: the server given"};
-inline constexpr TConfigText SettingServer{"pas.probeconfig.setting.server",
-                                           "the core server: a host name or address, or HOST:PORT"};
-inline constexpr TConfigText SettingPort{"pas.probeconfig.setting.port",
-                                         "the core server's TCP port, 1 to 65535"};
-inline constexpr TConfigText SettingAccessKey{"pas.probeconfig.setting.accesskey",
-                                              "the access key that the core server expects"};
-inline constexpr TConfigText SettingGId{
-    "pas.probeconfig.setting.gid",
-    "the probe's global identity; change it only to replace another probe"};
-inline constexpr TConfigText SettingOutgoingIp{
-    "pas.probeconfig.setting.outgoingip",
-    "the address of monitoring requests: auto, or one of this computer's"};
-inline constexpr TConfigText SettingDataPath{"pas.probeconfig.setting.datapath",
-                                             "the folder of the probe's data"};
-inline constexpr TConfigText SettingLanguage{
-    "pas.probeconfig.setting.language",
-    "the language of the tools: its name, or its file in the language folder"};
 inline constexpr TConfigText OptionJson{"pas.probeconfig.option.json",
                                         "one JSON object on standard output, also for errors"};
 inline constexpr TConfigText OptionCreateDataPath{
@@ -132,24 +107,13 @@ inline constexpr TConfigText NoServiceVerb{
     "pas.probeconfig.error.noserviceverb",
     "Expected one of status, install, uninstall, start, stop, restart."};
 inline constexpr TConfigText NoFile{"pas.probeconfig.error.nofile", "%s needs the name of a file."};
-inline constexpr TConfigText BadPort{"pas.probeconfig.error.port",
-                                     "Expected a port number from 1 to 65535."};
-inline constexpr TConfigText BadReconnectTime{
-    "pas.probeconfig.error.reconnecttime",
-    "Expected a whole number of seconds from 0 to 2147483647."};
-inline constexpr TConfigText BadMode{"pas.probeconfig.error.mode", "Expected local or remote."};
-inline constexpr TConfigText BadServer{
-    "pas.probeconfig.error.server",
-    "Expected a host name or address without blanks, or HOST:PORT with a port from 1 to "
-    "65535."};
 inline constexpr TConfigText PortConflict{"pas.probeconfig.error.portconflict",
                                           "The server names port %0:s, but port is %1:s."};
-inline constexpr TConfigText BadAddress{"pas.probeconfig.error.address",
-                                        "Expected auto or an IPv4 address such as 192.168.0.5."};
-inline constexpr TConfigText BadHash{"pas.probeconfig.error.hash",
-                                     "Expected a whole number from 0 to 4294967295."};
-inline constexpr TConfigText BadId{"pas.probeconfig.error.id",
-                                   "Expected a whole number from -2147483648 to 2147483647."};
+inline constexpr TConfigText ExpectedText{"pas.probeconfig.error.text",
+                                          "Expected a text in double quotes."};
+inline constexpr TConfigText KeyAndHash{
+    "pas.probeconfig.file.keyandhash",
+    "%s holds both access-key and access-key-hash; keep only one of them."};
 inline constexpr TConfigText BadTextOrNumber{"pas.probeconfig.error.textornumber",
                                              "Expected a number or a text in double quotes."};
 
@@ -212,6 +176,9 @@ inline constexpr TConfigText FileUnreadable{"pas.probeconfig.file.read",
                                             "%0:s could not be read: %1:s"};
 inline constexpr TConfigText FileUnwritable{"pas.probeconfig.file.write",
                                             "%0:s could not be written: %1:s"};
+inline constexpr TConfigText FileTooLarge{
+    "pas.probeconfig.file.toolarge",
+    "%s is larger than a settings file can be (1 MB); nothing was read from it."};
 inline constexpr TConfigText FilePosition{"pas.probeconfig.file.position",
                                           "%0:s, line %1:s, column %2:s: %3:s"};
 inline constexpr TConfigText NotSettingsFile{

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <tuple>
+#include <unordered_set>
 
 namespace {
 constexpr int MaximumDepth = 64;
@@ -170,6 +171,7 @@ private:
             Advance();
             return true;
         }
+        std::unordered_set<std::string> names;
         for (;;) {
             SkipBlanks();
             if (AtEnd()) return Stop(TJsonProblem::UnexpectedEnd);
@@ -177,7 +179,7 @@ private:
             const std::size_t nameAt = Position;
             std::string name;
             if (!String(name)) return false;
-            if (value.Find(name)) {
+            if (!names.insert(name).second) {
                 Position = nameAt;
                 return Stop(TJsonProblem::DuplicateName);
             }

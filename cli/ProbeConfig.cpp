@@ -106,7 +106,14 @@ int RunProbeConfig(const std::vector<std::string>& arguments,
 
     TCommandLine line;
     TCommandResult result;
-    if (const auto refused = ParseCommandLine(arguments, line)) {
+    if (!environment.Unconvertible.empty()) {
+        // Refused, never bent into look-alikes or question marks; named without its value.
+        const std::string& argument = arguments[environment.Unconvertible.front()];
+        const std::size_t equals = argument.find('=');
+        result = UsageFailure(
+            {equals == std::string::npos || equals == 0 ? argument : argument.substr(0, equals),
+             Tr(text::NotInCodePage, {std::to_string(Platform().System->AnsiCodePage())})});
+    } else if (const auto refused = ParseCommandLine(arguments, line)) {
         result = UsageFailure(*refused);
     } else {
         TQelAdminTool tool(gui, 0);

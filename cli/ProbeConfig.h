@@ -11,6 +11,8 @@ struct TProbeConfigEnvironment {
     IConsole& Console;
     IPeers& Peers;
     std::string Version;
+    // The arguments that held a character the ANSI code page lacks, by their index.
+    std::vector<std::size_t> Unconvertible;
 };
 
 // The command line of VELKProbeConfig, after the program's name; returns the exit code. Sets its

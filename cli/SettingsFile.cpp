@@ -4,27 +4,9 @@
 #include "settings/ProbeDefaults.h"
 
 namespace {
-std::string OutgoingIpOf(const TQelOptionsProbe& settings) {
-    return settings.LocalIP == AutomaticLocalIP ? "auto" : settings.LocalIP;
-}
-
-// The members both forms share, in the order of set's names.
-TJsonValue Common(const TQelOptionsProbe& settings) {
-    TJsonValue json = TJsonValue::Object();
-    json.Set("name", TJsonValue::String(settings.Name));
-    json.Set("reconnect-time", TJsonValue::Integer(settings.ReconnectTime));
-    json.Set("mode", TJsonValue::String(settings.IsLocalProbe ? "local" : "remote"));
-    json.Set("server", TJsonValue::String(settings.Server));
-    json.Set("port", TJsonValue::String(settings.ServerPort));
-    return json;
-}
-
-void Rest(const TQelOptionsProbe& settings, TJsonValue& json) {
-    json.Set("gid", TJsonValue::String(settings.GId));
-    json.Set("id", TJsonValue::Integer(settings.Id));
-    json.Set("outgoing-ip", TJsonValue::String(OutgoingIpOf(settings)));
-    json.Set("data-path", TJsonValue::String(settings.DataPath));
-    json.Set("language", TJsonValue::String(settings.LanguageFile));
+TJsonValue ValueOf(const TProbeSetting& setting, const TProbeEdit& fields) {
+    const std::string value = setting.Read(fields);
+    return setting.IsNumber() ? TJsonValue::Integer(std::stoll(value)) : TJsonValue::String(value);
 }
 
 const TConfigText& ProblemText(TJsonProblem problem) {
@@ -69,22 +51,27 @@ std::string At(const std::string& fileName, std::size_t line, std::size_t column
 }
 } // namespace
 
-TJsonValue ShownSettings(const TQelOptionsProbe& settings) {
-    TJsonValue json = Common(settings);
-    json.Set("access-key", TJsonValue::String(settings.PasswordHash ? "set" : "not set"));
-    Rest(settings, json);
+TJsonValue ShownSettings(const TProbeEdit& fields) {
+    TJsonValue json = TJsonValue::Object();
+    for (const TProbeSetting& setting : ProbeSettings) {
+        if (!setting.Takes(settinguse::Shown)) continue;
+        if (setting.Kind == TSettingKind::Secret)
+            json.Set(setting.Name,
+                     TJsonValue::String(setting.Read(fields) != "0" ? "set" : "not set"));
+        else
+            json.Set(setting.Name, ValueOf(setting, fields));
+    }
     return json;
 }
 
-TJsonValue ExportedSettings(const TQelOptionsProbe& settings) {
+TJsonValue ExportedSettings(const TProbeEdit& fields) {
     TJsonValue json = TJsonValue::Object();
     json.Set("format", TJsonValue::String(SettingsFileFormat));
     json.Set("version", TJsonValue::Integer(SettingsFileVersion));
-    const TJsonValue common = Common(settings);
-    for (const auto& [name, value] : common.Members())
-        json.Set(name, value);
-    json.Set("access-key-hash", TJsonValue::Integer(settings.PasswordHash));
-    Rest(settings, json);
+    for (const TProbeSetting& setting : ProbeSettings)
+        // A file carries the key's hash; a key is only read from one.
+        if (setting.Takes(settinguse::File) && setting.Kind != TSettingKind::Secret)
+            json.Set(setting.Name, ValueOf(setting, fields));
     return json;
 }
 
@@ -108,21 +95,27 @@ std::optional<TFileRefusal> ChangeFromFile(const std::string& fileName, const st
         return TFileRefusal{"", Tr(text::NotSettingsFile, {fileName})};
     for (const auto& [name, value] : document->Members()) {
         if (name == "format" || name == "version") continue;
-        if ((name == "id" || name == "gid") && !withIdentity) {
+        if ((name == IdName || name == GIdName) && !withIdentity) {
             identitySkipped = true;
             continue;
         }
+        // Numbers are JSON numbers; a text of digits is taken for them too.
+        const TProbeSetting* setting = FindProbeSetting(name);
         std::string valueText;
         if (value.Kind() == TJsonValue::TKind::String) {
             valueText = value.Text();
-        } else if (value.AsInteger()) {
+        } else if (setting && setting->IsNumber() && value.AsInteger()) {
             valueText = std::to_string(*value.AsInteger());
-        } else {
-            return TFileRefusal{name,
-                                At(fileName, value.Line, value.Column, Tr(text::BadTextOrNumber))};
+        } else if (setting) {
+            return TFileRefusal{
+                name, At(fileName, value.Line, value.Column,
+                         Tr(setting->IsNumber() ? text::BadTextOrNumber : text::ExpectedText))};
         }
-        if (auto refused = ParseSetting(name, valueText, change, true))
+        if (auto refused = ParseSetting(name, valueText, settinguse::File, change))
             return TFileRefusal{name, At(fileName, value.Line, value.Column, *refused)};
     }
+    // Both forms of the access key would leave one of them unsaid.
+    if (change.Find("access-key") && change.Find(AccessKeyHashName))
+        return TFileRefusal{AccessKeyHashName, Tr(text::KeyAndHash, {fileName})};
     return std::nullopt;
 }

@@ -14,10 +14,14 @@
 inline const std::string SettingsFileFormat = "VELK probe settings";
 inline constexpr int SettingsFileVersion = 1;
 
+inline constexpr const char* AccessKeyHashName = "access-key-hash";
+inline constexpr const char* IdName = "id";
+inline constexpr const char* GIdName = "gid";
+
 // For show: the access key as "set" or "not set", never its hash.
-TJsonValue ShownSettings(const TQelOptionsProbe& settings);
+TJsonValue ShownSettings(const TProbeEdit& fields);
 // For export: everything import needs, the access key's hash included.
-TJsonValue ExportedSettings(const TQelOptionsProbe& settings);
+TJsonValue ExportedSettings(const TProbeEdit& fields);
 
 struct TFileRefusal {
     std::string Argument;

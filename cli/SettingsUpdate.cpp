@@ -6,7 +6,7 @@
 #include "platform/SystemErrorText.h"
 #include "service/DataPathRule.h"
 #include "settings/ProbeDefaults.h"
-#include "settings/ProbeSettingsEdit.h"
+#include "settings/SettingsLock.h"
 #include "translation/DorTranslation.h"
 
 #include <algorithm>
@@ -36,38 +36,13 @@ std::string ArgumentOf(TProbeField field) {
     return {};
 }
 
-// The settings' values by the names of the command line, in the usage's order.
-std::vector<std::pair<std::string, std::string>> NamedValues(const TQelOptionsProbe& settings) {
-    return {
-        {"name", settings.Name},
-        {"reconnect-time", std::to_string(settings.ReconnectTime)},
-        {"mode", settings.IsLocalProbe ? "local" : "remote"},
-        {"server", settings.Server},
-        {"port", settings.ServerPort},
-        {"access-key", std::to_string(settings.PasswordHash)},
-        {"gid", settings.GId},
-        {"outgoing-ip", settings.LocalIP},
-        {"data-path", settings.DataPath},
-        {"language", settings.LanguageFile},
-        {"id", std::to_string(settings.Id)},
-    };
-}
-
-std::optional<TUpdateOutcome> CheckOutgoingIp(const std::string& address) {
-    if (address == AutomaticLocalIP) return std::nullopt;
-    std::vector<std::string> addresses;
+std::vector<std::string> LocalAddresses() {
     try {
-        addresses = Platform().System->HostAddresses();
-    } catch (const std::exception& error) {
-        return Refusal("outgoing-ip", Tr(text::AddressLookup, {error.what()}));
+        return Platform().System->HostAddresses();
+    } catch (const std::exception&) {
+        // Then no stored address is one of this computer's, as in the window.
+        return {};
     }
-    if (std::find(addresses.begin(), addresses.end(), address) != addresses.end())
-        return std::nullopt;
-    std::string list;
-    for (const std::string& known : addresses)
-        list += (list.empty() ? "" : ", ") + known;
-    if (list.empty()) list = Translate("pas.probeadmin.nolocalip", "No local IP address available");
-    return Refusal("outgoing-ip", Tr(text::NotLocalAddress, {address, list}));
 }
 
 // The language's file: by its display name first, as the window reads its drop-down, then by
@@ -94,26 +69,8 @@ std::string LanguageList(const TQelLanguageFileList& languages) {
     return list;
 }
 
-// The window shows the stored settings in its fields; the command line starts from them too.
-TProbeEdit EditOf(const TQelOptionsProbe& settings, const TSettingsChange& change) {
-    TProbeEdit edit;
-    if (change.AccessKey) {
-        edit.AccessKey = *change.AccessKey;
-        edit.AccessKeyConfirmation = *change.AccessKey;
-    }
-    edit.GId = change.GId.value_or(settings.GId);
-    edit.GIdEditable = change.GId.has_value();
-    edit.IsLocalProbe = change.IsLocalProbe.value_or(settings.IsLocalProbe);
-    edit.Server = change.Server.value_or(settings.Server);
-    edit.ServerPort = change.Port.value_or(settings.ServerPort);
-    edit.LocalIP = change.OutgoingIp.value_or(settings.LocalIP);
-    edit.Name = change.Name.value_or(settings.Name);
-    edit.DataPath = change.DataPath.value_or(settings.DataPath);
-    edit.ReconnectTime = std::to_string(change.ReconnectTime.value_or(settings.ReconnectTime));
-    return edit;
-}
-
-std::optional<TUpdateOutcome> Save(TQelOptionsProbe& settings) {
+std::optional<TUpdateOutcome> Save(TQelOptionsProbe& settings,
+                                   const std::vector<std::string>& values) {
     ISystem& system = *Platform().System;
     {
         // Asked first, so that missing rights are told as such.
@@ -129,12 +86,23 @@ std::optional<TUpdateOutcome> Save(TQelOptionsProbe& settings) {
                 false};
     }
     try {
-        settings.Save();
+        settings.SaveValues(values);
     } catch (const std::exception& error) {
         return TUpdateOutcome{
             TExitCode::Registry, "", Tr(text::SaveFailed, {error.what()}), {}, false};
     }
     return std::nullopt;
+}
+
+// The settings of the change that own one of these registry values.
+std::vector<const TProbeSetting*> Owners(const TSettingsChange& change,
+                                         const std::vector<std::string>& values) {
+    std::vector<const TProbeSetting*> owners;
+    for (const auto& [setting, value] : change.Values)
+        for (const std::string& owned : setting->RegistryValues)
+            if (std::find(values.begin(), values.end(), owned) != values.end())
+                owners.push_back(setting);
+    return owners;
 }
 } // namespace
 
@@ -147,23 +115,59 @@ TUpdateOutcome LoadSettings(TQelOptionsProbe& settings) {
     return {};
 }
 
+TProbeEdit StoredFields(const TQelOptionsProbe& settings) {
+    return FieldsOf(settings, LocalAddresses());
+}
+
+std::optional<TUpdateOutcome> CheckOutgoingIp(const std::string& address) {
+    if (address == "auto") return std::nullopt;
+    std::vector<std::string> addresses;
+    try {
+        addresses = Platform().System->HostAddresses();
+    } catch (const std::exception& error) {
+        return Refusal("outgoing-ip", Tr(text::AddressLookup, {error.what()}));
+    }
+    if (std::find(addresses.begin(), addresses.end(), address) != addresses.end())
+        return std::nullopt;
+    std::string list;
+    for (const std::string& known : addresses)
+        list += (list.empty() ? "" : ", ") + known;
+    if (list.empty()) list = Translate("pas.probeadmin.nolocalip", "No local IP address available");
+    return Refusal("outgoing-ip", Tr(text::NotLocalAddress, {address, list}));
+}
+
 TUpdateOutcome UpdateSettings(const TSettingsChange& change, const TQelLanguageFileList& languages,
                               bool createDataPath) {
-    TQelOptionsProbe settings;
-    if (TUpdateOutcome loaded = LoadSettings(settings); loaded.Code != TExitCode::Done)
-        return loaded;
-    const TQelOptionsProbe before = settings;
+    const TSettingsLock lock;
+    if (!lock.Held()) return Refusal("", Tr(text::SettingsBusy));
 
-    if (change.OutgoingIp)
-        if (auto refused = CheckOutgoingIp(*change.OutgoingIp)) return *refused;
-    TProbeEdit edit = EditOf(settings, change);
-    if (change.Language) {
-        // No language file at all is the English of the program itself.
-        edit.LanguageFile = change.Language->empty() ? std::optional<std::string>("")
-                                                     : LanguageFileOf(*change.Language, languages);
-        if (!edit.LanguageFile)
-            return Refusal("language",
-                           Tr(text::UnknownLanguage, {LanguageDir, LanguageList(languages)}));
+    // A value of the wrong type is read as missing only when the change replaces it.
+    std::vector<std::string> skipped;
+    for (const std::string& value : TQelOptionsProbe::WronglyTypedValues())
+        if (!Owners(change, {value}).empty()) skipped.push_back(value);
+    TQelOptionsProbe settings;
+    try {
+        settings.Load(skipped);
+    } catch (const std::exception& error) {
+        return {TExitCode::Registry, "", Tr(text::LoadFailed, {error.what()}), {}, false};
+    }
+
+    const std::vector<std::string> addresses = LocalAddresses();
+    const TProbeEdit before = FieldsOf(settings, addresses);
+    TProbeEdit fields = before;
+    for (const auto& [setting, value] : change.Values) {
+        std::string given = value;
+        if (setting->Kind == TSettingKind::LocalAddress) {
+            if (auto refused = CheckOutgoingIp(value)) return *refused;
+        } else if (setting->Kind == TSettingKind::Language && !value.empty()) {
+            // No language file at all is the English of the program itself.
+            const auto file = LanguageFileOf(value, languages);
+            if (!file)
+                return Refusal(setting->Name,
+                               Tr(text::UnknownLanguage, {LanguageDir, LanguageList(languages)}));
+            given = *file;
+        }
+        setting->Give(fields, given);
     }
 
     // The data directory's rules without questions: a refusal refuses the whole change.
@@ -186,28 +190,31 @@ TUpdateOutcome UpdateSettings(const TSettingsChange& change, const TQelLanguageF
             pathRefused = Refusal("data-path", Tr(text::PathNotCreated, {path}));
         return !pathRefused;
     };
-    if (const auto refused = ApplyProbeEdit(edit, settings, adoptDataPath))
+    if (const auto refused = ApplyProbeEdit(fields, settings, adoptDataPath))
         return Refusal(ArgumentOf(refused->Field), Translate(refused->Key, refused->English));
     if (pathRefused) return *pathRefused;
-    if (change.AccessKeyHash) settings.PasswordHash = *change.AccessKeyHash;
-    if (change.Id) settings.Id = *change.Id;
 
     TUpdateOutcome outcome;
-    const auto old = NamedValues(before);
-    const auto now = NamedValues(settings);
-    for (std::size_t i = 0; i < now.size(); ++i)
-        if (old[i].second != now[i].second) outcome.Changed.push_back(now[i].first);
-    // Compared with what is stored, not with what was loaded: a value that only Load supplied
-    // (a default, a converted older layout, a new GID) is stored by the first run.
-    if (settings.IsSaved()) {
+    std::vector<const TProbeSetting*> changed =
+        ChangedSettings(before, FieldsOf(settings, addresses));
+    std::vector<const TProbeSetting*> replaced = Owners(change, skipped);
+    // A probe's first GID is kept from the first write on, as the window's Ok keeps it.
+    if (settings.GIdIsNew) replaced.push_back(&ProbeSetting("gid"));
+    for (const TProbeSetting* setting : replaced)
+        if (std::find(changed.begin(), changed.end(), setting) == changed.end())
+            changed.push_back(setting);
+    if (changed.empty()) {
         outcome.Message = Tr(text::NoChange);
         return outcome;
     }
-    if (auto failed = Save(settings)) return *failed;
+    if (auto failed = Save(settings, RegistryValuesOf(changed))) return *failed;
     outcome.Saved = true;
     std::string names;
-    for (const std::string& name : outcome.Changed)
-        names += (names.empty() ? "" : ", ") + name;
-    outcome.Message = names.empty() ? Tr(text::SavedAsShown) : Tr(text::Saved, {names});
+    for (const TProbeSetting& setting : ProbeSettings)
+        if (std::find(changed.begin(), changed.end(), &setting) != changed.end()) {
+            outcome.Changed.push_back(setting.Name);
+            names += (names.empty() ? "" : ", ") + std::string(setting.Name);
+        }
+    outcome.Message = Tr(text::Saved, {names});
     return outcome;
 }

@@ -22,8 +22,16 @@ struct TUpdateOutcome {
 // The settings as stored, or the registry error.
 TUpdateOutcome LoadSettings(TQelOptionsProbe& settings);
 
-// Loads the settings, applies the change through the window's checks and the rules of the data
-// directory (a missing folder is created only with `createDataPath`), and saves them unless the
-// probe key already holds exactly these values.
+// The fields as the window's show step fills them from the stored record.
+TProbeEdit StoredFields(const TQelOptionsProbe& settings);
+
+// Refuses an outgoing address that is not one of this computer's, as the window offers none.
+std::optional<TUpdateOutcome> CheckOutgoingIp(const std::string& address);
+
+// Under the settings lock: loads the settings, puts the change into the fields as the window
+// shows them, runs the window's checks and the rules of the data directory (a missing folder
+// is created only with `createDataPath`), and writes, in the form Ok stores them, only the
+// values of the settings whose meaning changed. A stored value of the wrong type is replaced
+// when the change names its setting.
 TUpdateOutcome UpdateSettings(const TSettingsChange& change, const TQelLanguageFileList& languages,
                               bool createDataPath);

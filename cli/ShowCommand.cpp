@@ -15,14 +15,14 @@ TCommandResult ShowStoredSettings() {
     if (const TUpdateOutcome loaded = LoadSettings(settings); loaded.Code != TExitCode::Done)
         return ResultOf(loaded);
     TCommandResult result;
-    const TJsonValue shown = ShownSettings(settings);
+    const TJsonValue shown = ShownSettings(StoredFields(settings));
     result.Data.Set("settings", shown);
 
     std::vector<std::pair<std::string, std::string>> rows;
     for (const auto& [name, value] : shown.Members())
         rows.emplace_back(
             name, name == "access-key"
-                      ? Tr(settings.PasswordHash ? text::AccessKeySet : text::AccessKeyNotSet)
+                      ? Tr(value.Text() == "set" ? text::AccessKeySet : text::AccessKeyNotSet)
                       : value.Text());
     try {
         const auto state = QueryServiceState(ProbeServiceName);

@@ -124,11 +124,11 @@ std::string DataFolderSection(const TQelOptionsProbe& settings) {
 
 // The settings as export writes them, the access key's hash left out.
 std::string SettingsWithoutKey(const TQelOptionsProbe& settings) {
-    const TJsonValue exported = ExportedSettings(settings);
+    const TJsonValue exported = ExportedSettings(StoredFields(settings));
     TJsonValue json = TJsonValue::Object();
     for (const auto& [name, value] : exported.Members())
         if (name != "access-key-hash") json.Set(name, value);
-    return WriteJson(json);
+    return Platform().System->AnsiToUtf8(WriteJson(json));
 }
 } // namespace
 

@@ -5,41 +5,18 @@
 #include "service/ConnectionTest.h"
 #include "settings/ProbeDefaults.h"
 #include "settings/ProbeSettingsText.h"
+#include "translation/DorTranslation.h"
 
 #include <algorithm>
 
 namespace {
-std::optional<TUsageError> ParseOverrides(const std::vector<std::string>& arguments,
-                                          TSettingsChange& change) {
-    for (const std::string& argument : arguments) {
-        const std::size_t equals = argument.find('=');
-        if (equals == std::string::npos || equals == 0)
-            return TUsageError{argument, Tr(text::NotAssignment)};
-        const std::string name = argument.substr(0, equals);
-        if (std::find(ConnectionSettingNames.begin(), ConnectionSettingNames.end(), name) ==
-            ConnectionSettingNames.end()) {
-            std::string names;
-            for (const std::string& known : ConnectionSettingNames)
-                names += (names.empty() ? "" : ", ") + known;
-            return TUsageError{name, Tr(text::UnknownSetting, {names})};
-        }
-        if (auto refused = ParseSetting(name, argument.substr(equals + 1), change, false))
-            return TUsageError{name, *refused};
-    }
-    return std::nullopt;
-}
-
-// The fields as the window fills them from the stored settings, then the values given.
-TConnectionTarget TargetOf(const TQelOptionsProbe& settings, const TSettingsChange& change) {
-    std::string server = settings.Server;
-    std::string port = settings.ServerPort;
-    SplitAtLastColon(settings.Server, server, port);
-    if (change.Server) server = *change.Server;
-    if (change.Port) port = *change.Port;
-    const bool remote = !change.IsLocalProbe.value_or(settings.IsLocalProbe);
-    std::string localAddress = change.OutgoingIp.value_or(settings.LocalIP);
-    if (localAddress == AutomaticLocalIP) localAddress.clear();
-    return ConnectionTargetOf(remote, server, IntegerOr(port, DefaultServerPort), localAddress);
+// The fields as the window fills them from the stored settings, with the values given in
+// their place.
+TProbeEdit FieldsToTest(const TQelOptionsProbe& settings, const TSettingsChange& change) {
+    TProbeEdit fields = StoredFields(settings);
+    for (const auto& [setting, value] : change.Values)
+        setting->Give(fields, value);
+    return fields;
 }
 
 // The same in every language, for scripts.
@@ -69,18 +46,36 @@ std::string AddressOnly(const std::string& address, int port) {
         return address.substr(0, address.size() - suffix.size());
     return address;
 }
+// What the fields ask to reach: the outgoing address "auto" binds none.
+TConnectionTarget TargetOf(const TProbeEdit& fields) {
+    return ConnectionTargetOf(!fields.IsLocalProbe, fields.Server,
+                              IntegerOr(fields.ServerPort, DefaultServerPort),
+                              fields.LocalIP == AutomaticLocalIP ? "" : fields.LocalIP);
+}
 } // namespace
 
 TCommandResult RunTestConnection(TConfigSession& session) {
     TSettingsChange change;
-    if (const auto refused = ParseOverrides(session.Line.Operands, change))
+    if (const auto refused =
+            ParseAssignments(session.Line.Operands, settinguse::Connection, change))
         return UsageFailure(*refused);
+    if (const std::string* address = change.Find("outgoing-ip"))
+        if (auto refused = CheckOutgoingIp(*address)) return ResultOf(*refused);
     TQelOptionsProbe settings;
     if (const TUpdateOutcome loaded = LoadSettings(settings); loaded.Code != TExitCode::Done)
         return ResultOf(loaded);
-    const TConnectionTarget target = TargetOf(settings, change);
+    const TProbeEdit fields = FieldsToTest(settings, change);
 
     TCommandResult result;
+    // The server that set would refuse is not tried either.
+    if (!fields.IsLocalProbe && fields.Server.find(LocalServerAddress) != std::string::npos) {
+        result.Code = TExitCode::Refused;
+        result.Argument = "server";
+        result.Error =
+            Translate(probecheck::LoopbackServer.Key, probecheck::LoopbackServer.English);
+        return result;
+    }
+    const TConnectionTarget target = TargetOf(fields);
     if (const std::string problem = ConnectionTargetProblem(target); !problem.empty()) {
         result.Code = TExitCode::Refused;
         result.Argument = target.Host.empty() ? "server" : "port";
@@ -114,5 +109,5 @@ TCommandResult RunTestConnection(TConfigSession& session) {
 }
 
 TConnectionTarget StoredConnectionTarget(const TQelOptionsProbe& settings) {
-    return TargetOf(settings, {});
+    return TargetOf(StoredFields(settings));
 }

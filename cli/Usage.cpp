@@ -24,12 +24,13 @@ std::string Table(const std::vector<std::pair<std::string, std::string>>& rows) 
     return text;
 }
 
-// Every setting of set, or only those that `names` lists.
-std::string SettingsTable(const TConfigText& heading, const std::vector<std::string>* names) {
+// The settings that `use` takes.
+std::string SettingsTable(const TConfigText& heading, unsigned use) {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const TSettingRow& row : SettingRows)
-        if (!names || std::find(names->begin(), names->end(), row.Name) != names->end())
-            rows.emplace_back(std::string(row.Name) + "=" + row.Value, Tr(row.Meaning));
+    for (const TProbeSetting& setting : ProbeSettings)
+        if (setting.Takes(use))
+            rows.emplace_back(std::string(setting.Name) + "=" + setting.ValueForm,
+                              Tr(setting.Meaning));
     return Tr(heading) + "\n" + Table(rows);
 }
 
@@ -68,7 +69,7 @@ std::string UsageText(const std::string& version) {
         rows.emplace_back(std::string(command.Name) + (*command.Operands ? " " : "") +
                               command.Operands,
                           Tr(command.Meaning));
-    text += Table(rows) + "\n" + SettingsTable(text::UsageSettings, nullptr) + "\n" +
+    text += Table(rows) + "\n" + SettingsTable(text::UsageSettings, settinguse::Set) + "\n" +
             OptionsTable(nullptr) + "\n" + ExitCodesTable() + "\n" + Tr(text::UsageMore) + "\n";
     return text;
 }
@@ -78,8 +79,8 @@ std::string CommandUsage(const TCommandRow& command) {
         Tr(text::UsageLine) + "\n  " + Synopsis(command) + "\n\n" + Tr(command.Meaning) + "\n\n";
     const std::string name = command.Name;
     if (name == "set" || name == "import")
-        text += SettingsTable(text::UsageSettings, nullptr) + "\n";
+        text += SettingsTable(text::UsageSettings, settinguse::Set) + "\n";
     if (name == "test-connection")
-        text += SettingsTable(text::UsageTestSettings, &ConnectionSettingNames) + "\n";
+        text += SettingsTable(text::UsageTestSettings, settinguse::Connection) + "\n";
     return text + OptionsTable(&command) + "\n" + ExitCodesTable();
 }

@@ -42,6 +42,8 @@ public:
                                      std::string& data) = 0;
     virtual std::uint32_t SetValue(TRegHandle key, const std::string& name, std::uint32_t type,
                                    const std::string& data) = 0;
+    // Removes the value; 2 when there is none.
+    virtual std::uint32_t DeleteValue(TRegHandle key, const std::string& name) = 0;
     virtual void CloseKey(TRegHandle key) = 0;
 };
 

@@ -17,6 +17,11 @@ public:
     virtual std::int32_t CreateGuidText(std::string& text) = 0;
     virtual std::uint32_t AnsiCodePage() = 0;
     virtual bool IsLeadByte(unsigned char byte) = 0;
+    // The ANSI text in UTF-8.
+    virtual std::string AnsiToUtf8(const std::string& ansi) = 0;
+    // Valid UTF-8 in the ANSI code page without best-fit mapping; false when a character has no
+    // place in it.
+    virtual bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) = 0;
     // The system's own message for an error code, untrimmed; empty when it has none.
     virtual std::string FormatSystemMessage(std::uint32_t code) = 0;
     // The system's locale order without regard to case: negative, zero or positive. The same
@@ -30,6 +35,12 @@ public:
     virtual bool WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) = 0;
     // Lets go of the mutex if this thread owns it, and closes the handle.
     virtual void CloseMutex(std::uintptr_t mutex) = 0;
+    // Owns the named mutex, created if needed, waiting at most `milliseconds` for another owner
+    // to let go (an owner that ended without letting go counts as gone); 0 when not got in time.
+    virtual std::uintptr_t AcquireNamedMutex(const std::string& name,
+                                             std::uint32_t milliseconds) = 0;
+    // Lets go of a mutex that AcquireNamedMutex gave, and closes it.
+    virtual void ReleaseNamedMutex(std::uintptr_t mutex) = 0;
     // The same number in every process that registers the name (0xC000 to 0xFFFF).
     virtual std::uint32_t RegisterMessage(const std::string& name) = 0;
     // This computer's IPv4 addresses in dotted form, as resolving its own host name returns
@@ -46,3 +57,4 @@ public:
 };
 
 using TMutexHandle = TUniqueHandle<ISystem, std::uintptr_t, &ISystem::CloseMutex>;
+using TOwnedMutex = TUniqueHandle<ISystem, std::uintptr_t, &ISystem::ReleaseNamedMutex>;

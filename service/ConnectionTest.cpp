@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/SystemErrorText.h"
+#include "settings/ProbeDefaults.h"
 #include "settings/ProbeSettingsText.h"
 #include "translation/DorTranslation.h"
 
@@ -9,7 +10,6 @@
 #include <vector>
 
 namespace {
-constexpr int DefaultPort = 23560;
 // The longest single wait: the window is served at least this often.
 constexpr std::uint32_t SliceMs = 50;
 
@@ -94,7 +94,8 @@ TConnectionTarget ConnectionTargetOf(bool remote, const std::string& serverText,
     if (!remote) return target;
     target.Host = serverText;
     std::string port;
-    if (SplitAtLastColon(serverText, target.Host, port)) target.Port = IntegerOr(port, DefaultPort);
+    if (SplitAtLastColon(serverText, target.Host, port))
+        target.Port = IntegerOr(port, DefaultServerPort);
     return target;
 }
 

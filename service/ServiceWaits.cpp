@@ -1,5 +1,6 @@
 #include "DorServices.h"
 #include "ServiceFrame.h"
+#include "translation/DorTranslation.h"
 
 namespace {
 constexpr std::uint64_t WaitLimitMs = 300000;
@@ -14,7 +15,8 @@ std::string StartAndWait(IServiceControl& scm, TServiceHandle service, IGui* gui
         PauseBetweenPolls(gui);
         std::uint32_t state = 0;
         if (!scm.QueryServiceStatus(service, state)) return LastServiceErrorText();
-        if (system.Milliseconds() - start > WaitLimitMs) return "Timeout while starting.";
+        if (system.Milliseconds() - start > WaitLimitMs)
+            return Translate("pas.dorservices.timeout.starting", "Timeout while starting.");
         // A service that stopped again is the caller's to find out.
         if (state == svc::ServiceRunning || state == svc::ServiceStopped) return {};
     }
@@ -31,7 +33,8 @@ std::string StopAndWait(IServiceControl& scm, TServiceHandle service, IGui* gui)
         if (state == svc::ServiceRunning)
             scm.ControlService(service, svc::ServiceControlStop, state);
         PauseBetweenPolls(gui);
-        if (system.Milliseconds() - start > WaitLimitMs) return "Timeout while stopping.";
+        if (system.Milliseconds() - start > WaitLimitMs)
+            return Translate("pas.dorservices.timeout.stopping", "Timeout while stopping.");
         if (state == svc::ServiceStopped) return {};
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "environment/ProductIdentity.h"
+
 #include <cstdint>
 
 // Defaults of the probe settings, shared by the settings store and the window.
-inline constexpr int DefaultServerPort = 23560;
 inline constexpr std::int32_t DefaultReconnectTime = 300; // seconds
 // The address of a core server on this computer.
 inline constexpr const char* LocalServerAddress = "127.0.0.1";

@@ -9,6 +9,8 @@ std::optional<TProbeCheck> ApplyProbeEdit(const TProbeEdit& edit, TQelOptionsPro
     if (edit.AccessKey) {
         if (*edit.AccessKey != edit.AccessKeyConfirmation) return probecheck::PasswordMismatch;
         settings.SetPassword(*edit.AccessKey);
+    } else if (edit.AccessKeyHash) {
+        settings.PasswordHash = *edit.AccessKeyHash;
     }
     if (edit.GIdEditable && edit.GId.empty()) return probecheck::EmptyGId;
     settings.SetGId(edit.GId);
@@ -29,5 +31,6 @@ std::optional<TProbeCheck> ApplyProbeEdit(const TProbeEdit& edit, TQelOptionsPro
         settings.SetDataPath(IncludeTrailingBackslash(edit.DataPath));
     settings.SetReconnectTime(IntegerOr(edit.ReconnectTime, DefaultReconnectTime));
     if (edit.LanguageFile) settings.SetLanguageFile(*edit.LanguageFile);
+    if (edit.Id) settings.Id = *edit.Id;
     return std::nullopt;
 }

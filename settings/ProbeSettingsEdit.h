@@ -4,6 +4,7 @@
 #include "QelOptionsProbe.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ struct TProbeEdit {
     // The access key as typed; none keeps the stored hash.
     std::optional<std::string> AccessKey;
     std::string AccessKeyConfirmation;
+    // The stored hash, when no key was typed; a settings file gives a hash instead of a key.
+    std::optional<std::uint32_t> AccessKeyHash;
+    // Carried from the record; only a settings file changes it.
+    std::optional<std::int32_t> Id;
     std::string GId;
     // Only an editable GID must not be empty.
     bool GIdEditable = false;

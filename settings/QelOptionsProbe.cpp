@@ -1,19 +1,38 @@
 #include "QelOptionsProbe.h"
 
 #include "ProbeSettingsText.h"
+#include "SettingsLock.h"
 #include "environment/QelGlobals.h"
 #include "platform/Platform.h"
 #include "platform/QelError.h"
 #include "platform/RegistryAccess.h"
 #include "platform/SystemErrorText.h"
+#include "translation/DorTranslation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace {
+// Registry value names do not heed case.
+bool EqualNames(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // Reads the values of one open key, raising the store's errors for bad values.
 class TValueReader {
 public:
-    TValueReader(IRegistry& registry, const TRegKey& key) : Registry(registry), Key(key) {}
+    TValueReader(IRegistry& registry, const TRegKey& key, const std::vector<std::string>& skipped)
+        : Registry(registry), Key(key), Skipped(skipped) {}
 
-    bool Has(const std::string& name) const { return ValueExists(Registry, Key, name); }
+    bool Has(const std::string& name) const {
+        for (const std::string& skipped : Skipped)
+            if (EqualNames(skipped, name)) return false;
+        return ValueExists(Registry, Key, name);
+    }
 
     std::string String(const std::string& name) const {
         return StringFromRegistryData(Read(name, reg::RegSz, reg::RegExpandSz));
@@ -29,6 +48,7 @@ public:
 private:
     IRegistry& Registry;
     const TRegKey& Key;
+    const std::vector<std::string>& Skipped;
 
     std::string Read(const std::string& name, std::uint32_t type1, std::uint32_t type2) const {
         std::uint32_t type = 0;
@@ -40,16 +60,23 @@ private:
     }
 };
 
+const std::vector<std::string> DwordValues{"Id", "IsLocalProbe", "Password", "ReconnectTime"};
+const std::vector<std::string> StringValues{"GId",  "LocalIP",  "Server",      "ServerPort",
+                                            "Name", "Temppath", "LanguageFile"};
 } // namespace
 
 TQelOptionsProbe::TQelOptionsProbe() : DataPath(DefaultDataDir()) {}
 
 void TQelOptionsProbe::Load() {
+    Load({});
+}
+
+void TQelOptionsProbe::Load(const std::vector<std::string>& skipped) {
     IRegistry& registry = *Platform().Registry;
     {
         const TRegKey key = OpenKeyReadOnly(registry, reg::HKeyLocalMachine, ProbeKeyPath);
         if (key) {
-            const TValueReader values(registry, key);
+            const TValueReader values(registry, key, skipped);
             if (values.Has("Id")) Id = static_cast<std::int32_t>(values.Dword("Id"));
             if (values.Has("GId")) GId = values.String("GId");
             if (values.Has("LocalIP")) LocalIP = values.String("LocalIP");
@@ -84,12 +111,14 @@ void TQelOptionsProbe::Load() {
         // A core server on this computer fixes the data directory for both.
         const TRegKey core = OpenKeyReadOnly(registry, reg::HKeyLocalMachine, CoreServerKeyPath);
         if (core) {
-            const TValueReader values(registry, core);
+            const std::vector<std::string> none;
+            const TValueReader values(registry, core, none);
             if (values.Has("Datapath"))
                 DataPath = IncludeTrailingBackslash(values.String("DataPath"));
         }
     }
-    if (GId == "-1") GId = NewProbeGid();
+    GIdIsNew = GId == "-1";
+    if (GIdIsNew) GId = NewProbeGid();
     if (ServerPort.empty()) {
         std::string port;
         SplitAtLastColon(Server, Server, port);
@@ -98,15 +127,67 @@ void TQelOptionsProbe::Load() {
 }
 
 void TQelOptionsProbe::Save() {
+    const TSettingsLock lock;
+    if (!lock.Held())
+        throw EQelError(Translate("pas.probeconfig.refused.busy",
+                                  "Another program is changing the probe's settings; nothing was "
+                                  "saved. Try again."));
+    std::vector<std::string> names;
+    for (const TStoredValue& value : ValuesToSave())
+        names.push_back(value.Name);
+    SaveValues(names);
+}
+
+void TQelOptionsProbe::SaveValues(const std::vector<std::string>& names) {
     IRegistry& registry = *Platform().Registry;
     TRegKey key;
     if (const std::uint32_t error =
             OpenOrCreateKey(registry, reg::HKeyLocalMachine, ProbeKeyPath, key))
         throw EQelError(SystemErrorText(*Platform().System, error));
 
-    for (const TStoredValue& value : ValuesToSave())
-        if (registry.SetValue(key.Get(), value.Name, value.Type, value.Data) != 0)
+    // What a value held before it was written; none when it did not exist.
+    struct TBefore {
+        std::string Name;
+        std::optional<TStoredValue> Value;
+    };
+    std::vector<TBefore> written;
+    for (const TStoredValue& value : ValuesToSave()) {
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& name) { return EqualNames(name, value.Name); }))
+            continue;
+        TBefore before{value.Name, TStoredValue{value.Name, 0, {}}};
+        if (registry.QueryValue(key.Get(), value.Name, before.Value->Type, before.Value->Data) != 0)
+            before.Value.reset();
+        if (registry.SetValue(key.Get(), value.Name, value.Type, value.Data) != 0) {
+            // No half-written record: what the writes before changed goes back as it was.
+            for (auto back = written.rbegin(); back != written.rend(); ++back)
+                if (back->Value)
+                    registry.SetValue(key.Get(), back->Name, back->Value->Type, back->Value->Data);
+                else
+                    registry.DeleteValue(key.Get(), back->Name);
             throw EQelError("Failed to set data for '" + value.Name + "'");
+        }
+        written.push_back(std::move(before));
+    }
+}
+
+std::vector<std::string> TQelOptionsProbe::WronglyTypedValues() {
+    IRegistry& registry = *Platform().Registry;
+    std::vector<std::string> wrong;
+    const TRegKey key = OpenKeyReadOnly(registry, reg::HKeyLocalMachine, ProbeKeyPath);
+    if (!key) return wrong;
+    const auto check = [&](const std::vector<std::string>& names, std::uint32_t type1,
+                           std::uint32_t type2) {
+        for (const std::string& name : names) {
+            std::uint32_t type = 0;
+            if (registry.QueryValueType(key.Get(), name, type) == 0 && type != type1 &&
+                type != type2)
+                wrong.push_back(name);
+        }
+    };
+    check(DwordValues, reg::RegDword, reg::RegDword);
+    check(StringValues, reg::RegSz, reg::RegExpandSz);
+    return wrong;
 }
 
 std::vector<TQelOptionsProbe::TStoredValue> TQelOptionsProbe::ValuesToSave() const {
@@ -129,20 +210,6 @@ std::vector<TQelOptionsProbe::TStoredValue> TQelOptionsProbe::ValuesToSave() con
         text("Temppath", IncludeTrailingBackslash(DataPath)),
         text("LanguageFile", LanguageFile),
     };
-}
-
-bool TQelOptionsProbe::IsSaved() const {
-    IRegistry& registry = *Platform().Registry;
-    const TRegKey key = OpenKeyReadOnly(registry, reg::HKeyLocalMachine, ProbeKeyPath);
-    if (!key) return false;
-    for (const TStoredValue& value : ValuesToSave()) {
-        std::uint32_t type = 0;
-        std::string data;
-        if (registry.QueryValue(key.Get(), value.Name, type, data) != 0 || type != value.Type ||
-            data != value.Data)
-            return false;
-    }
-    return true;
 }
 
 std::string TQelOptionsProbe::NewProbeGid() {

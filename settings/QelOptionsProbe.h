@@ -24,11 +24,21 @@ public:
     bool IsLocalProbe = true;
     std::string ServerPort = std::to_string(DefaultServerPort);
     std::string LanguageFile;
+    // Load made the GID: none was stored.
+    bool GIdIsNew = false;
 
     TQelOptionsProbe();
 
     void Load();
+    // Load, reading the named values as if they were missing.
+    void Load(const std::vector<std::string>& skipped);
+    // Writes the eleven values under the settings lock.
     void Save();
+    // Writes only the named values, in Save's order; the caller holds the settings lock. A write
+    // that fails puts back the values already written and raises.
+    void SaveValues(const std::vector<std::string>& names);
+    // The probe key's values that Load would refuse for their type.
+    static std::vector<std::string> WronglyTypedValues();
 
     // A value of the probe key as Save writes it.
     struct TStoredValue {
@@ -38,9 +48,6 @@ public:
     };
     // The eleven values that Save writes, in its order.
     std::vector<TStoredValue> ValuesToSave() const;
-    // The probe key already holds every value exactly as Save would write it, so that a Save
-    // would change nothing.
-    bool IsSaved() const;
 
     void SetGId(const std::string& value) { GId = value; }
     void SetIsLocalProbe(bool value) { IsLocalProbe = value; }

@@ -140,6 +140,14 @@ std::uint32_t TFakeRegistry::SetValue(TRegHandle key, const std::string& name, s
     return 0;
 }
 
+std::uint32_t TFakeRegistry::DeleteValue(TRegHandle key, const std::string& name) {
+    const auto handle = Handles.find(key);
+    if (handle == Handles.end()) return ErrorInvalidHandle;
+    if (Keys[handle->second].Values.erase(Lower(name)) == 0) return 2;
+    Deleted.push_back(name);
+    return 0;
+}
+
 void TFakeRegistry::CloseKey(TRegHandle key) {
     Handles.erase(key);
 }

@@ -40,6 +40,7 @@ public:
     std::vector<std::uint32_t> OpenAttempts; // access masks, in order
     std::vector<std::string> Written;        // value names, in order
     std::function<void()> OnWrite;           // runs as each value is written
+    std::vector<std::string> Deleted;        // value names, in order
     int OpenKeys() const { return static_cast<int>(Handles.size()); }
 
     std::uint32_t OpenKey(TRegHandle root, const std::string& path, std::uint32_t access,
@@ -52,6 +53,7 @@ public:
                              std::string& data) override;
     std::uint32_t SetValue(TRegHandle key, const std::string& name, std::uint32_t type,
                            const std::string& data) override;
+    std::uint32_t DeleteValue(TRegHandle key, const std::string& name) override;
     void CloseKey(TRegHandle key) override;
 
 private:

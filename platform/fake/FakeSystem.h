@@ -25,6 +25,9 @@ public:
     std::int32_t CreateGuidText(std::string& text) override;
     std::uint32_t AnsiCodePage() override { return CodePage; }
     bool IsLeadByte(unsigned char byte) override { return LeadBytes.count(byte) != 0; }
+    // Windows-1252, whatever CodePage says.
+    std::string AnsiToUtf8(const std::string& ansi) override;
+    bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) override;
     std::string FormatSystemMessage(std::uint32_t code) override;
     // Byte order of the lower-cased texts (ASCII and Windows-1252 letters), which is the locale
     // order for plain names.
@@ -50,6 +53,15 @@ public:
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
     bool WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) override;
     void CloseMutex(std::uintptr_t mutex) override { OpenMutexes.erase(mutex); }
+    // Named mutexes that another process owns: acquiring one waits the whole time on the
+    // virtual clock and fails. Every wait is recorded, and which are owned now.
+    std::set<std::string> ForeignMutexes;
+    std::vector<std::pair<std::string, std::uint32_t>> LockWaits;
+    std::map<std::uintptr_t, std::string> OwnedMutexes;
+    // Runs when a mutex is got, so that a test can act while it is owned.
+    std::function<void(const std::string& name)> OnAcquire;
+    std::uintptr_t AcquireNamedMutex(const std::string& name, std::uint32_t milliseconds) override;
+    void ReleaseNamedMutex(std::uintptr_t mutex) override { OwnedMutexes.erase(mutex); }
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;
 

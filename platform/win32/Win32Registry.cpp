@@ -75,6 +75,10 @@ std::uint32_t TWin32Registry::SetValue(TRegHandle key, const std::string& name, 
                                                      static_cast<DWORD>(data.size())));
 }
 
+std::uint32_t TWin32Registry::DeleteValue(TRegHandle key, const std::string& name) {
+    return static_cast<std::uint32_t>(RegDeleteValueA(AsKey(key), name.c_str()));
+}
+
 void TWin32Registry::CloseKey(TRegHandle key) {
     RegCloseKey(AsKey(key));
 }

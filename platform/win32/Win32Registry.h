@@ -15,5 +15,6 @@ public:
                              std::string& data) override;
     std::uint32_t SetValue(TRegHandle key, const std::string& name, std::uint32_t type,
                            const std::string& data) override;
+    std::uint32_t DeleteValue(TRegHandle key, const std::string& name) override;
     void CloseKey(TRegHandle key) override;
 };

@@ -7,6 +7,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/QelError.h"
@@ -50,6 +51,43 @@ std::uint32_t TWin32System::AnsiCodePage() {
     return GetACP();
 }
 
+namespace {
+std::wstring ToWide(UINT page, const std::string& text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(page, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+} // namespace
+
+std::string TWin32System::AnsiToUtf8(const std::string& ansi) {
+    const std::wstring wide = ToWide(CP_ACP, ansi);
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+bool TWin32System::Utf8ToAnsi(const std::string& utf8, std::string& ansi) {
+    const std::wstring wide = ToWide(CP_UTF8, utf8);
+    ansi.clear();
+    if (wide.empty()) return utf8.empty();
+    const int size = static_cast<int>(wide.size());
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) return false;
+    ansi.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length,
+                        nullptr, &usedDefault);
+    return !usedDefault;
+}
+
 bool TWin32System::IsLeadByte(unsigned char byte) {
     return IsDBCSLeadByte(byte) != FALSE;
 }
@@ -79,6 +117,22 @@ bool TWin32System::WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds
 
 void TWin32System::CloseMutex(std::uintptr_t mutex) {
     // Fails harmlessly when this thread does not own it.
+    ReleaseMutex(reinterpret_cast<HANDLE>(mutex));
+    CloseHandle(reinterpret_cast<HANDLE>(mutex));
+}
+
+std::uintptr_t TWin32System::AcquireNamedMutex(const std::string& name,
+                                               std::uint32_t milliseconds) {
+    const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (!mutex) return 0;
+    const DWORD waited = WaitForSingleObject(mutex, milliseconds);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        return reinterpret_cast<std::uintptr_t>(mutex);
+    CloseHandle(mutex);
+    return 0;
+}
+
+void TWin32System::ReleaseNamedMutex(std::uintptr_t mutex) {
     ReleaseMutex(reinterpret_cast<HANDLE>(mutex));
     CloseHandle(reinterpret_cast<HANDLE>(mutex));
 }

@@ -9,11 +9,15 @@ public:
     std::int32_t CreateGuidText(std::string& text) override;
     std::uint32_t AnsiCodePage() override;
     bool IsLeadByte(unsigned char byte) override;
+    std::string AnsiToUtf8(const std::string& ansi) override;
+    bool Utf8ToAnsi(const std::string& utf8, std::string& ansi) override;
     std::string FormatSystemMessage(std::uint32_t code) override;
     int CompareTextIgnoreCase(const std::string& a, const std::string& b) override;
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
     bool WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) override;
     void CloseMutex(std::uintptr_t mutex) override;
+    std::uintptr_t AcquireNamedMutex(const std::string& name, std::uint32_t milliseconds) override;
+    void ReleaseNamedMutex(std::uintptr_t mutex) override;
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;
     std::uint32_t LastError() override;

@@ -3,6 +3,7 @@
 #include "app/MainFormControls.h"
 #include "app/MainFormLayout.h"
 #include "app/VELKProbeAdminMain.h"
+#include "environment/ProductIdentity.h"
 #include "environment/QelGlobals.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/HeadlessForm.h"
@@ -17,7 +18,7 @@ using namespace mainform;
 namespace {
 const std::string Dir = "C:\\Program Files\\VELK Network Monitor\\";
 const std::string Probe = "software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
-const std::string Service = "VELK7ProbeService";
+const std::string Service = ProbeServiceName;
 using TOutcome = TFakeSockets::TOutcome;
 
 class LiveWindow : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "app/MainFormControls.h"
 #include "app/MainFormLayout.h"
 #include "app/VELKProbeAdminMain.h"
+#include "environment/ProductIdentity.h"
 #include "environment/QelGlobals.h"
 #include "platform/RegistryAccess.h"
 #include "platform/fake/FakePlatform.h"
@@ -18,7 +19,7 @@ const std::string Probe = "software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
 const std::string Dir = "C:\\Program Files\\VELK Network Monitor\\";
 const std::string DefaultRemoteName = "Probe on 192.168.0.5";
 const std::string LocalName = "Local Probe on 127.0.0.1";
-const std::string Service = "VELK7ProbeService";
+const std::string Service = ProbeServiceName;
 
 // The real window logic on the headless form, with every platform service faked.
 struct TWindowFixture {
@@ -489,7 +490,7 @@ TEST_F(MainForm, TheAddressesAndTheServiceAreAskedOnlyOnceTheWindowIsPainted) {
 
 TEST_F(MainForm, RegisteredCloseMessageClosesLikeCancel) {
     Start();
-    EXPECT_EQ(Platform.System.MutexNames, std::vector<std::string>{"Global\\VELK7-ProbeAdmin"});
+    EXPECT_EQ(Platform.System.MutexNames, std::vector<std::string>{AdminWindowMutex});
     EXPECT_TRUE(Platform.System.Sleeps.empty());
     Form->SendRegisteredMessage(Main->CloseMessageId);
     EXPECT_TRUE(Form->Closed);

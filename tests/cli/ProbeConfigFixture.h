@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ProbeConfig.h"
+#include "environment/ProductIdentity.h"
 #include "environment/QelGlobals.h"
 #include "platform/fake/FakeConsole.h"
 #include "platform/fake/FakePeers.h"
@@ -14,7 +15,7 @@
 inline const std::string ProbeKey = "software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
 inline const std::string ProgramFolder = "C:\\Program Files\\VELK Network Monitor\\";
 inline const std::string DataFolder = "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\";
-inline const std::string ServiceKey = "VELK7ProbeService";
+inline const std::string ServiceKey = ProbeServiceName;
 
 inline std::string ShippedLanguage(const std::string& name) {
     std::ifstream file(std::string(VELK_LANGUAGE_SOURCE_DIR) + "/" + name, std::ios::binary);
@@ -42,7 +43,7 @@ struct TProbeConfigFixture {
 
     int Config(const std::vector<std::string>& arguments) {
         Console = {};
-        return RunProbeConfig(arguments, {Console, Peers, "7.0.0"});
+        return RunProbeConfig(arguments, {Console, Peers, "7.0.0", {}});
     }
     // The probe key's text value, or "(none)".
     std::string Stored(const std::string& name) const {

@@ -1,4 +1,5 @@
 #include "ProbeConfigFixture.h"
+#include "environment/ProductIdentity.h"
 #include "settings/QelOptionsProbe.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,20 @@ TEST_F(ProbeConfig, RefusedArgumentsNameTheArgumentAndSaveNothing) {
         {{"set", "name="}, 1, "name: Please enter a name for the probe."},
         {{"set", "gid="}, 1, "gid: Please enter a GID."},
         {{"set", "name=West", "data-path="}, 1, "data-path: Please enter a path for data storage."},
-        {{"set", "name=West", "data-path=   "}, 1, "data-path: An empty text is no path."},
+        {{"set", "name=West", "data-path=   "}, 1, "data-path: Please enter a path for data"},
+        {{"set", "name=West", "data-path=Probe"}, 2, "data-path: Expected a full path"},
+        {{"set", "name=West", "data-path=D:Probe"}, 2, "data-path: Expected a full path"},
+        {{"set", "name=West", "data-path=\\\\server"}, 2, "data-path: Expected a full path"},
+        {{"set", "gid=1234"}, 2, "gid: Expected a GID such as"},
+        {{"set", "gid={11111111-2222-3333-4444-55555555555}"}, 2, "gid: Expected a GID such as"},
+        {{"set", "name=a\tb"}, 2, "name: Control characters"},
+        {{"set", "name=a\nforged  line"}, 2, "name: Control characters"},
+        {{"set", "access-key=\a"}, 2, "access-key: Control characters"},
+        {{"set", "access-key:S3cret"}, 2, "access-key: Expected NAME=VALUE."},
+        {{"test-connection", "mode=remote", "server=127.0.0.1"},
+         1,
+         "server: You have entered 127.0.0.1"},
+        {{"test-connection", "outgoing-ip=10.9.9.9"}, 1, "outgoing-ip: 10.9.9.9 is not an address"},
         {{"set", "name=West", "data-path=D:\\Missing"},
          1,
          "data-path: The folder D:\\Missing does not exist. Give --create-data-path"},
@@ -135,7 +149,7 @@ TEST_F(ProbeConfig, SetSavesOnceAndReportsNoChangeTheSecondTime) {
                                                 "--create-data-path"};
     ASSERT_EQ(Config(arguments), 0) << Console.Err;
     EXPECT_EQ(Console.Out, "Settings saved. Changed: name, reconnect-time, mode, server, port, "
-                           "access-key, outgoing-ip, data-path, language\n");
+                           "access-key, gid, outgoing-ip, data-path, language\n");
     EXPECT_EQ(Stored("Name"), "North");
     EXPECT_EQ(Stored("IsLocalProbe"), "0");
     EXPECT_EQ(Stored("Server"), "core.example");
@@ -172,12 +186,14 @@ TEST_F(ProbeConfig, SetChangesOnlyWhatItNamesAndCompletesWhatTheStoreLacks) {
     ASSERT_EQ(Config({"set", "language="}), 0) << "no language file: the program's English";
     EXPECT_EQ(Stored("LanguageFile"), "");
 
-    // A store that only Load's defaults complete is saved although no setting changed.
+    // What Load supplies stays unstored, but for a probe's first GID.
     TProbeConfigFixture fresh;
     fresh.Platform.Registry.PutString(ProbeKey, "Name", "East");
     ASSERT_EQ(fresh.Config({"set", "name=East"}), 0) << fresh.Console.Err;
-    EXPECT_EQ(fresh.Console.Out, "Settings saved.\n");
-    EXPECT_EQ(fresh.Stored("ReconnectTime"), "300");
+    EXPECT_EQ(fresh.Console.Out, "Settings saved. Changed: gid\n");
+    EXPECT_EQ(fresh.Platform.Registry.Written, std::vector<std::string>{"GId"});
+    ASSERT_EQ(fresh.Config({"set", "name=East"}), 0);
+    EXPECT_EQ(fresh.Console.Out, "No change: the settings already hold these values.\n");
 }
 
 TEST_F(ProbeConfig, ASavedChangeToARunningServiceSaysItNeedsARestart) {
@@ -241,7 +257,9 @@ TEST_F(ProbeConfig, ShowTellsTheAccessKeyOnlyAsSetAndTheServiceState) {
         {[this] { Platform.ServiceControl.Services.clear(); }, "\"service\": \"not installed\""},
         {[this] { Installed(svc::ServiceStopped); }, "\"service\": \"stopped\""},
         {[this] { Installed(svc::ServiceRunning); }, "\"service\": \"running\""},
-        {[this] { Installed(svc::ServiceStopPending); }, "\"service\": \"pending\""},
+        {[this] { Installed(svc::ServiceStopPending); }, "\"service\": \"stopping\""},
+        {[this] { Installed(6); }, "\"service\": \"pausing\""},
+        {[this] { Installed(svc::ServicePaused); }, "\"service\": \"paused\""},
     };
     for (const auto& s : states) {
         s.Arrange();
@@ -252,7 +270,7 @@ TEST_F(ProbeConfig, ShowTellsTheAccessKeyOnlyAsSetAndTheServiceState) {
 }
 
 TEST_F(ProbeConfig, AnOpenWindowRefusesSetUntilItIsClosedOnRequest) {
-    Peers.Mutexes.insert("Global\\VELK7-ProbeAdmin");
+    Peers.Mutexes.insert(AdminWindowMutex);
     Peers.Windows = 1;
     EXPECT_EQ(Config({"set", "name=West"}), 1);
     EXPECT_EQ(Console.Err.rfind("The administration window is open on this computer", 0), 0u);
@@ -263,7 +281,7 @@ TEST_F(ProbeConfig, AnOpenWindowRefusesSetUntilItIsClosedOnRequest) {
     EXPECT_EQ(Config({"set", "name=West", "--close-window"}), 1);
     EXPECT_NE(Console.Err.find("did not close within 15 seconds"), std::string::npos);
     EXPECT_EQ(Peers.Posted.size(), 15u);
-    EXPECT_EQ(Peers.Posted[0], Platform.System.RegisterMessage("VELK7PROBEADMIN"));
+    EXPECT_EQ(Peers.Posted[0], Platform.System.RegisterMessage(AdminWindowCloseMessage));
     EXPECT_TRUE(Platform.Registry.Written.empty());
 
     Peers.Posted.clear();
@@ -309,9 +327,16 @@ TEST_F(ProbeConfig, ExportAndImportCopyTheSettingsButNotTheIdentity) {
         << target.Console.Out;
     EXPECT_EQ(target.Stored("GId"), "{TARGET}");
     EXPECT_EQ(target.Stored("Id"), "9");
-    for (const char* value : {"Name", "IsLocalProbe", "Server", "ServerPort", "Password",
-                              "ReconnectTime", "Temppath", "LanguageFile", "LocalIP"})
-        EXPECT_EQ(target.Stored(value), Stored(value)) << value;
+    // The same meaning, stored where it differed; the identity stays.
+    const auto shown = [](TProbeConfigFixture& fixture) {
+        EXPECT_EQ(fixture.Config({"show"}), 0);
+        std::string lines;
+        std::istringstream in(fixture.Console.Out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("gid ", 0) != 0 && line.rfind("id ", 0) != 0) lines += line + "\n";
+        return lines;
+    };
+    EXPECT_EQ(shown(target), shown(*this));
 
     target.Platform.Registry.Written.clear();
     ASSERT_EQ(target.Config({"import", "C:\\probe.json"}), 0);
@@ -335,9 +360,14 @@ TEST_F(ProbeConfig, ABadSettingsFileIsRefusedWithItsPositionAndNothingIsSaved) {
         {"{\"format\": \"VELK probe settings\", \"version\": 1, \"colour\": \"red\"}", 2,
          "colour: C:\\in.json, line 1, column 59: Unknown setting."},
         {"{\"format\": \"VELK probe settings\", \"version\": 1, \"port\": 70000}", 2,
-         "port: C:\\in.json, line 1, column 57: Expected a port number from 1 to 65535."},
+         "port: C:\\in.json, line 1, column 57: Expected a whole number from 0 to 65535."},
         {"{\"format\": \"VELK probe settings\", \"version\": 1, \"mode\": true}", 2,
-         "mode: C:\\in.json, line 1, column 57: Expected a number or a text"},
+         "mode: C:\\in.json, line 1, column 57: Expected a text in double quotes."},
+        {"{\"format\": \"VELK probe settings\", \"version\": 1, \"port\": true}", 2,
+         "port: C:\\in.json, line 1, column 57: Expected a number or a text"},
+        {"{\"format\": \"VELK probe settings\", \"version\": 1, \"access-key\": \"k\", "
+         "\"access-key-hash\": 5}",
+         2, "access-key-hash: C:\\in.json holds both access-key and access-key-hash"},
         {"{\"format\": \"VELK probe settings\", \"version\": 1, \"mode\": \"remote\", "
          "\"server\": \"127.0.0.1\", \"name\": \"n\"}",
          1, "server: You have entered 127.0.0.1"},

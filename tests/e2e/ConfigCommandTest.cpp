@@ -12,12 +12,65 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
 const std::string StandInKey = "HKLM\\software\\Dorvasen\\VELK Test\\Probe Stand-in";
+// The installed program started with its standard streams in files (`tag` tells them apart),
+// standard input from `inputPath` when one is given.
+class TStarted {
+public:
+    TStarted(const std::string& arguments, const std::string& tag = "",
+             const std::string& inputPath = "")
+        : OutPath(WorkDir + "out" + tag + ".txt"), ErrPath(WorkDir + "err" + tag + ".txt") {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const TFileHandle out =
+            OwnFile(CreateFileA(OutPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const TFileHandle err =
+            OwnFile(CreateFileA(ErrPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        TFileHandle input;
+        if (!inputPath.empty())
+            input = OwnFile(CreateFileA(inputPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input ? input.get() : GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION info{};
+        std::string command = "\"" + InstallDir + "VELKProbeConfig.exe\" " + arguments;
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            WorkDir.c_str(), &startup, &info))
+            return;
+        Process.reset(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+
+    TRun Finish() {
+        TRun run;
+        if (!Process) return run;
+        WaitForSingleObject(Process.get(), 400000);
+        DWORD code = 0;
+        GetExitCodeProcess(Process.get(), &code);
+        Process.reset();
+        run.Code = static_cast<int>(code);
+        run.Out = ReadAll(OutPath);
+        run.Err = ReadAll(ErrPath);
+        return run;
+    }
+
+private:
+    std::string OutPath;
+    std::string ErrPath;
+    TFileHandle Process;
+};
+
 
 class ConfigCommand : public TProductSession {
 protected:
@@ -34,7 +87,7 @@ TEST_F(ConfigCommand, SetStoresTheSettingsAndTheSameSetAgainChangesNothing) {
     const TRun first = Config(arguments);
     ASSERT_EQ(first.Code, 0) << first.Err;
     EXPECT_EQ(first.Out, "Settings saved. Changed: name, reconnect-time, mode, server, port, "
-                         "access-key\n");
+                         "access-key, gid\n");
     EXPECT_NE(Query("Name").find("North"), std::string::npos);
     EXPECT_NE(Query("Server").find("core.example"), std::string::npos);
     EXPECT_NE(Query("ServerPort").find("9000"), std::string::npos);
@@ -287,4 +340,105 @@ TEST_F(ConfigCommand, SupportBundleWritesEveryPartWithoutTheAccessKeysHash) {
     EXPECT_EQ(shown.Err.rfind("Bericht wird erstellt ...\n", 0), 0u) << shown.Err;
     EXPECT_NE(shown.Out.find("support.zip"), std::string::npos) << shown.Out;
     EXPECT_EQ(Config("support-bundle C:\\no-such-folder\\support.zip").Code, 2);
+}
+
+TEST_F(ConfigCommand, AServerWithItsPortIsShownTestedAndChangedAsTheWindowDoes) {
+    const TLoopbackSocket listener(true);
+    const std::string port = std::to_string(listener.Port);
+    RunCommand("reg add \"" + ProbeKey + "\" /v IsLocalProbe /t REG_DWORD /d 1 /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Server /d 127.0.0.1:" + port + " /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v ServerPort /d 23560 /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Name /d Loop /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v GId /d {11111111-2222-3333-4444-555555555555} /f");
+    const TRun shown = Config("show");
+    ASSERT_EQ(shown.Code, 0) << shown.Err;
+    EXPECT_NE(shown.Out.find("\nserver          127.0.0.1\nport            " + port + "\n"),
+              std::string::npos)
+        << shown.Out;
+    const TRun tested = Config("test-connection");
+    EXPECT_EQ(tested.Code, 0) << tested.Err;
+    EXPECT_EQ(tested.Out.rfind("Connected to 127.0.0.1:" + port + " in ", 0), 0u) << tested.Out;
+
+    const TRun set = Config("set port=9090");
+    ASSERT_EQ(set.Code, 0) << set.Err;
+    EXPECT_EQ(set.Out, "Settings saved. Changed: port\n");
+    EXPECT_EQ(Query("Server").find("127.0.0.1:"), std::string::npos) << Query("Server");
+    EXPECT_NE(Query("ServerPort").find("9090"), std::string::npos);
+
+    const TRun loopback = Config("test-connection mode=remote server=127.0.0.1");
+    EXPECT_EQ(loopback.Code, 1);
+    EXPECT_EQ(loopback.Err.rfind("server: You have entered 127.0.0.1", 0), 0u) << loopback.Err;
+}
+
+TEST_F(ConfigCommand, TwoSetsAtTheSameMomentBothKeepTheirChanges) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        TStarted first("set name=Round" + std::to_string(round), "1");
+        TStarted second("set reconnect-time=" + std::to_string(100 + round), "2");
+        const TRun one = first.Finish();
+        const TRun two = second.Finish();
+        ASSERT_EQ(one.Code, 0) << one.Err;
+        ASSERT_EQ(two.Code, 0) << two.Err;
+        const TRun shown = Config("show");
+        EXPECT_NE(shown.Out.find("name            Round" + std::to_string(round) + "\n"),
+                  std::string::npos)
+            << shown.Out;
+        EXPECT_NE(shown.Out.find("reconnect-time  " + std::to_string(100 + round) + "\n"),
+                  std::string::npos)
+            << shown.Out;
+    }
+}
+
+TEST_F(ConfigCommand, UntouchedValuesKeepTheirTypeAndAWronglyTypedOneIsRepairedBySet) {
+    RunCommand("reg add \"" + ProbeKey + "\" /v Temppath /t REG_EXPAND_SZ /d " + WorkDir + " /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v ServerPort /t REG_DWORD /d 80 /f");
+    const TRun shown = Config("show");
+    EXPECT_EQ(shown.Code, 3);
+    EXPECT_NE(shown.Err.find("'ServerPort'"), std::string::npos) << shown.Err;
+
+    const TRun repaired = Config("set name=Typed port=81");
+    ASSERT_EQ(repaired.Code, 0) << repaired.Err;
+    EXPECT_NE(Query("ServerPort").find("REG_SZ"), std::string::npos) << Query("ServerPort");
+    EXPECT_NE(Query("ServerPort").find("81"), std::string::npos);
+    EXPECT_NE(Query("Temppath").find("REG_EXPAND_SZ"), std::string::npos) << Query("Temppath");
+    EXPECT_EQ(Config("show").Code, 0);
+}
+
+TEST_F(ConfigCommand, ANonAsciiNameGoesThroughAUtf8FileAndTheKeyThroughStandardInput) {
+    std::ofstream(WorkDir + "utf8.json", std::ios::binary)
+        << "\xEF\xBB\xBF{\"format\": \"VELK probe settings\", \"version\": 1, "
+           "\"name\": \"Sonde Z\xC3\xBCrich\", \"port\": \"23561\"}";
+    const TRun imported = Config("import utf8.json");
+    ASSERT_EQ(imported.Code, 0) << imported.Err;
+    ASSERT_EQ(Config("export again.json").Code, 0);
+    const std::string again = ReadAll(WorkDir + "again.json");
+    EXPECT_EQ(again.rfind("{", 0), 0u) << "UTF-8 without a byte-order mark";
+    EXPECT_NE(again.find("\"name\": \"Sonde Z\xC3\xBCrich\""), std::string::npos) << again;
+    EXPECT_NE(again.find("\"port\": 23561"), std::string::npos) << again;
+
+    const TRun keyed = Config("set access-key=- --json", "S3cret\r\n");
+    ASSERT_EQ(keyed.Code, 0) << keyed.Out;
+    EXPECT_EQ(keyed.Out.find("S3cret"), std::string::npos);
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "0x%x", TQelOptionsProbe::AccessKeyHash("S3cret"));
+    EXPECT_NE(Query("Password").find(hash), std::string::npos) << Query("Password");
+}
+
+TEST_F(ConfigCommand, AnArgumentTheCodePageCannotHoldIsRefusedNotBent) {
+    for (const std::wstring name : {L"Probe\u4E2D\u6587", L"\uFF21\uFF22\uFF23"}) {
+        std::wstring command = L"\"" + std::wstring(InstallDir.begin(), InstallDir.end()) +
+                               L"VELKProbeConfig.exe\" set name=" + name;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &info));
+        const TFileHandle process(info.hProcess);
+        const TFileHandle thread(info.hThread);
+        ASSERT_EQ(WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeProcess(process.get(), &code);
+        EXPECT_EQ(code, 2u);
+        EXPECT_EQ(Query("Name").find("REG_SZ"), std::string::npos) << Query("Name");
+    }
 }

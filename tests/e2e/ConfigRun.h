@@ -64,6 +64,6 @@ inline TRun RunProgram(std::string commandLine, const std::string& input = "") {
     return run;
 }
 
-inline TRun Config(const std::string& arguments) {
-    return RunProgram("\"" + InstallDir + "VELKProbeConfig.exe\" " + arguments);
+inline TRun Config(const std::string& arguments, const std::string& input = "") {
+    return RunProgram("\"" + InstallDir + "VELKProbeConfig.exe\" " + arguments, input);
 }

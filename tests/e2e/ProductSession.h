@@ -3,6 +3,7 @@
 // What the end-to-end sessions share: the product as installed in the prefix (ctest lays it out
 // first, with scripts/lay-out-product), the tool started from there, and a clean registry and
 // service control manager before and after each test.
+#include "environment/ProductIdentity.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 #include "service/DorServices.h"
@@ -13,7 +14,7 @@
 #include <string>
 
 inline const std::string InstallDir = "C:\\Program Files\\VELK Network Monitor\\";
-inline const std::string Service = "VELK7ProbeService";
+inline const std::string Service = ProbeServiceName;
 inline const std::string ProbeKey = "HKLM\\software\\Dorvasen\\VELK Network Monitor\\V7\\Probe";
 
 // The installed tool, ended at the latest when the test ends.

@@ -1,6 +1,7 @@
 #include "UiDriver.h"
 
 #include "app/MainFormLayout.h"
+#include "environment/ProductIdentity.h"
 #include "platform/QelError.h"
 #include "platform/win32/Win32Api.h"
 
@@ -186,7 +187,7 @@ std::string TUiDriver::ActivePage() const {
 }
 
 void TUiDriver::SendCloseMessage() {
-    PostMessageA(AsWindow(Window), RegisterClipboardFormatA("VELK7PROBEADMIN"), 0, 0);
+    PostMessageA(AsWindow(Window), RegisterClipboardFormatA(AdminWindowCloseMessage.c_str()), 0, 0);
 }
 
 TUiDriver::TBox TUiDriver::Answer(int button, unsigned timeoutMs) {

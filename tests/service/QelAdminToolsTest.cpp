@@ -1,4 +1,5 @@
 #include "service/QelAdminTools.h"
+#include "environment/ProductIdentity.h"
 #include "environment/QelGlobals.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeServiceControl.h"
@@ -10,8 +11,8 @@
 #include <algorithm>
 
 namespace {
-const std::string Name = "VELK7ProbeService";
-const std::string Display = "VELK 7 Probe Service";
+const std::string Name = ProbeServiceName;
+const std::string Display = ProbeServiceDisplayName;
 const std::string Exe = "C:\\Program Files\\VELK Network Monitor\\VELK Probe.exe";
 const std::string Description = "This service is required for collecting data for VELK 7";
 

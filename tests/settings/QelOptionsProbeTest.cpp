@@ -1,4 +1,5 @@
 #include "settings/QelOptionsProbe.h"
+#include "environment/ProductIdentity.h"
 #include "platform/QelError.h"
 #include "platform/RegistryAccess.h"
 #include "platform/fake/FakePlatform.h"
@@ -303,19 +304,54 @@ TEST_F(OptionsProbe, SaveWritesElevenValuesInOrderAndNothingElse) {
     EXPECT_FALSE(reloaded.IsLocalProbe);
 }
 
-TEST_F(OptionsProbe, FailedWriteStopsAtThatValue) {
-    Platform.Registry.WriteErrors["Password"] = 5;
-    TQelOptionsProbe options;
-    try {
-        options.Save();
-        FAIL() << "no error";
-    } catch (const EQelError& error) {
-        EXPECT_EQ(error.Message(), "Failed to set data for 'Password'");
+TEST_F(OptionsProbe, AWriteFailingAtAnyValuePutsBackWhatTheWritesBeforeItChanged) {
+    const std::vector<std::string> order = {
+        "Id",       "GId",  "IsLocalProbe",  "LocalIP",  "Server",      "ServerPort",
+        "Password", "Name", "ReconnectTime", "Temppath", "LanguageFile"};
+    for (const std::string& failing : order) {
+        SCOPED_TRACE(failing);
+        TFakePlatform platform;
+        // An older record: a kept REG_EXPAND_SZ, and values that do not exist yet.
+        platform.Registry.PutString(Probe, "Server", "10.0.0.5:8080");
+        platform.Registry.PutString(Probe, "Temppath", "%ProgramData%\\Probe", reg::RegExpandSz);
+        platform.Registry.PutDword(Probe, "Id", 7);
+        const auto before = [&] {
+            std::vector<std::string> values;
+            for (const std::string& name : order)
+                if (const auto value = platform.Registry.Get(Probe, name))
+                    values.push_back(name + "=" + std::to_string(value->Type) + ":" + value->Data);
+            return values;
+        };
+        const std::vector<std::string> stored = before();
+        platform.Registry.WriteErrors[failing] = 5;
+        TQelOptionsProbe options;
+        options.SetName("West");
+        options.SetServer("core.example");
+        try {
+            options.Save();
+            FAIL() << "no error";
+        } catch (const EQelError& error) {
+            EXPECT_EQ(error.Message(), "Failed to set data for '" + failing + "'");
+        }
+        EXPECT_EQ(before(), stored);
+        EXPECT_EQ(platform.Registry.OpenKeys(), 0);
+        EXPECT_TRUE(platform.System.OwnedMutexes.empty()) << "the lock is let go";
     }
-    EXPECT_EQ(
-        Platform.Registry.Written,
-        (std::vector<std::string>{"Id", "GId", "IsLocalProbe", "LocalIP", "Server", "ServerPort"}));
-    EXPECT_EQ(Platform.Registry.OpenKeys(), 0);
+}
+
+TEST_F(OptionsProbe, SaveWaitsForTheSettingsLockAndWritesNothingWithoutIt) {
+    Platform.System.ForeignMutexes.insert(SettingsLockName);
+    TQelOptionsProbe options;
+    EXPECT_THROW(options.Save(), EQelError);
+    EXPECT_TRUE(Platform.Registry.Written.empty());
+    EXPECT_EQ(Platform.System.Clock, 10000u) << "ten seconds waited";
+
+    Platform.System.ForeignMutexes.clear();
+    options.Save();
+    EXPECT_EQ(Platform.System.LockWaits.back(),
+              (std::pair<std::string, std::uint32_t>{SettingsLockName, 10000}));
+    EXPECT_EQ(Platform.Registry.Written.size(), 11u);
+    EXPECT_TRUE(Platform.System.OwnedMutexes.empty());
 }
 
 TEST_F(OptionsProbe, SaveWithoutTheRightToOpenTheKeyIsReported) {
@@ -355,18 +391,4 @@ TEST(AccessKeyHash, MultipliesBy33FromTheLastByte) {
     EXPECT_EQ(options.PasswordHash, 0u);
     options.SetPassword("secret");
     EXPECT_EQ(options.PasswordHash, TQelOptionsProbe::AccessKeyHash("secret"));
-}
-
-TEST_F(OptionsProbe, IsSavedOnlyWhenTheKeyHoldsEveryValueAsSaveWritesIt) {
-    TQelOptionsProbe options;
-    options.Load();
-    EXPECT_FALSE(options.IsSaved()) << "no probe key";
-    options.Save();
-    EXPECT_TRUE(options.IsSaved());
-    // The same text, but stored as REG_EXPAND_SZ: a Save would still rewrite it.
-    Platform.Registry.PutString(Probe, "Name", "", reg::RegExpandSz);
-    EXPECT_FALSE(options.IsSaved());
-    options.Save();
-    options.SetReconnectTime(301);
-    EXPECT_FALSE(options.IsSaved());
 }
