@@ -83,6 +83,8 @@ public:
     void Write(TStream, const std::string& text) override {
         LogLines(Install, L"", Wide(text, CP_ACP));
     }
+    // An installation has no one to type a key.
+    TRead ReadHiddenLine(std::string&) override { return TRead::Nothing; }
 
 private:
     MSIHANDLE Install;
@@ -146,7 +148,9 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseAdminWindow(MSIHANDLE insta
         SetPlatform(platform.Get());
         TWin32Peers peers;
         TMsiConsole console(install);
-        if (const auto refusal = EnsureNoAdminWindow(peers, console, true))
+        // The mutex a closed window leaves is not kept: an installation saves no settings.
+        TMutexHandle held;
+        if (const auto refusal = EnsureNoAdminWindow(peers, console, true, held))
             Log(install, Wide(refusal->Message, CP_ACP));
     } catch (const std::exception& error) {
         Log(install, Wide(error.what(), CP_ACP));
