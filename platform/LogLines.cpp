@@ -13,6 +13,7 @@ void TLogLines::Clear() {
     Text.clear();
     Marks.clear();
     Lines = Starts = LastStart = EndBytes = Longest = LongestIndex = 0;
+    FirstNul = static_cast<std::size_t>(-1);
 }
 
 void TLogLines::Assign(std::string&& bytes) {
@@ -51,7 +52,12 @@ void TLogLines::Scan(std::size_t from) {
     std::size_t lineStart = LastStart;
     for (std::size_t at = from; at < size;) {
         // Most bytes are printable: one comparison passes them.
-        if (static_cast<unsigned char>(data[at]) > '\r' || !IsLineEnd(data[at])) {
+        if (static_cast<unsigned char>(data[at]) > '\r') {
+            ++at;
+            continue;
+        }
+        if (!IsLineEnd(data[at])) {
+            if (data[at] == '\0') FirstNul = std::min(FirstNul, at);
             ++at;
             continue;
         }
