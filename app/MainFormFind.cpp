@@ -105,6 +105,8 @@ void TMainForm::UpdateFind() {
         view.SetQuery(query);
         if (!query.Text.empty()) view.FindFrom(from);
     }
+    // The first slice at once: a small log is counted before the window shows the count.
+    if (!view.Counted()) view.CountStep(CountSlice);
     if (!view.Counted()) {
         if (!CountTimer)
             CountTimer = Platform().Gui->CreateTimer(Form.Handle(), CountIntervalMs,
