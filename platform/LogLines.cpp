@@ -113,6 +113,12 @@ std::string_view TLogLines::Line(std::size_t index) const {
 }
 
 std::size_t TLogLines::LineOf(std::size_t offset) const {
+    std::size_t lineStart = 0;
+    return LineOf(offset, lineStart);
+}
+
+std::size_t TLogLines::LineOf(std::size_t offset, std::size_t& lineStart) const {
+    lineStart = 0;
     if (Lines == 0) return 0;
     const auto mark = std::upper_bound(Marks.begin(), Marks.end(), offset);
     const std::size_t block =
@@ -121,7 +127,10 @@ std::size_t TLogLines::LineOf(std::size_t offset) const {
     std::size_t start = Marks[block];
     for (;;) {
         const std::size_t next = NextStart(LineEnd(start));
-        if (offset < next || next >= Text.size() || line + 1 >= Lines) return line;
+        if (offset < next || next >= Text.size() || line + 1 >= Lines) {
+            lineStart = start;
+            return line;
+        }
         start = next;
         ++line;
     }

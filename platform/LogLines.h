@@ -23,6 +23,8 @@ public:
     std::string_view Line(std::size_t index) const;
     // The line that holds the byte at `offset`; a line end belongs to the line it ends.
     std::size_t LineOf(std::size_t offset) const;
+    // The same, and where that line starts.
+    std::size_t LineOf(std::size_t offset, std::size_t& lineStart) const;
     // The most bytes in one line, and the first line that long.
     std::size_t LongestLine() const { return Longest; }
     std::size_t LongestLineIndex() const { return LongestIndex; }

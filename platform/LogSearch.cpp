@@ -1,5 +1,7 @@
 #include "LogSearch.h"
 
+#include "LogLines.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,6 +22,10 @@ TLogSearch::TLogSearch(const TLogQuery& query) {
     for (std::size_t i = 0; i + 1 < Needle.size(); ++i)
         for (std::size_t c = 0; c < Fold.size(); ++c)
             if (Fold[c] == static_cast<unsigned char>(Needle[i])) Skip[c] = Needle.size() - 1 - i;
+    Guard = Skip;
+    if (!Needle.empty())
+        for (std::size_t c = 0; c < Fold.size(); ++c)
+            if (Fold[c] == static_cast<unsigned char>(Needle.back())) Guard[c] = 0;
 }
 
 bool TLogSearch::MatchesAt(const unsigned char* at) const {
@@ -33,11 +39,14 @@ std::size_t TLogSearch::Forward(std::string_view text, std::size_t from, std::si
     end = std::min(end, text.size());
     if (length == 0 || from > end || end - from < length) return None;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const auto last = static_cast<unsigned char>(Needle.back());
     for (std::size_t at = from; at + length <= end;) {
-        const unsigned char tail = bytes[at + length - 1];
-        if (Fold[tail] == last && MatchesAt(bytes + at)) return at;
-        at += Skip[tail];
+        // Skips until the window ends in the needle's last byte: one look-up a step.
+        for (std::size_t shift; (shift = Guard[bytes[at + length - 1]]) != 0;) {
+            at += shift;
+            if (at + length > end) return None;
+        }
+        if (MatchesAt(bytes + at)) return at;
+        at += Skip[bytes[at + length - 1]];
     }
     return None;
 }
@@ -68,18 +77,25 @@ void TLogSearch::Collect(std::string_view text, std::size_t from, std::size_t to
         starts.push_back(at);
 }
 
-void CollectMatchingLines(std::string_view text, const TLogSearch& search, std::size_t firstLine,
-                          std::size_t firstStart, std::vector<std::size_t>& lines) {
+void CollectMatchingLines(const TLogLines& log, const TLogSearch& search, std::size_t firstLine,
+                          std::vector<std::size_t>& lines) {
+    // Beyond this distance the line index finds a match's line faster than a walk.
+    constexpr std::size_t Far = 4096;
+    const std::string_view text = log.TextBytes();
     std::size_t line = firstLine;
-    std::size_t lineStart = firstStart;
+    std::size_t lineStart = log.LineStart(firstLine);
     for (std::size_t match = search.Forward(text, lineStart, text.size());
          match != TLogSearch::None;) {
-        // Walk to the match's line: line ends between here and the match, a CR LF as one.
-        for (std::size_t at = lineStart; at < match; ++at) {
-            if (static_cast<unsigned char>(text[at]) > '\r' || !IsLineEnd(text[at])) continue;
-            if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-            ++line;
-            lineStart = at + 1;
+        if (match - lineStart > Far) {
+            line = log.LineOf(match, lineStart);
+        } else {
+            // Line ends between here and the match, a CR LF as one.
+            for (std::size_t at = lineStart; at < match; ++at) {
+                if (static_cast<unsigned char>(text[at]) > '\r' || !IsLineEnd(text[at])) continue;
+                if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+                ++line;
+                lineStart = at + 1;
+            }
         }
         lines.push_back(line);
         // On from the next line: one entry per line, however many matches it holds.

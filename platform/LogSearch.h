@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class TLogLines;
+
 // What the find bar asks for.
 struct TLogQuery {
     std::string Text;
@@ -37,11 +39,12 @@ private:
     std::string Needle; // folded unless the case must match
     std::array<unsigned char, 256> Fold{};
     std::array<std::size_t, 256> Skip{};
+    std::array<std::size_t, 256> Guard{}; // Skip, but 0 for the needle's last byte
 
     bool MatchesAt(const unsigned char* at) const;
 };
 
-// The lines from `firstLine`, which starts at `firstStart`, that hold a match: their indices,
-// each once, are added to `lines`.
-void CollectMatchingLines(std::string_view text, const TLogSearch& search, std::size_t firstLine,
-                          std::size_t firstStart, std::vector<std::size_t>& lines);
+// The lines from `firstLine` on that hold a match in the log's text: their indices, each once,
+// are added to `lines`.
+void CollectMatchingLines(const TLogLines& log, const TLogSearch& search, std::size_t firstLine,
+                          std::vector<std::size_t>& lines);

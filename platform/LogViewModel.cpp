@@ -55,8 +55,7 @@ void TLogViewModel::FilterNew() {
     // The last line may still grow: it is filtered again with the next bytes.
     while (!FilterLines.empty() && FilterLines.back() >= FilterFrom)
         FilterLines.pop_back();
-    CollectMatchingLines(Log.TextBytes(), Search, FilterFrom, Log.LineStart(FilterFrom),
-                         FilterLines);
+    CollectMatchingLines(Log, Search, FilterFrom, FilterLines);
     FilterFrom = Log.LineCount() > 0 ? Log.LineCount() - 1 : 0;
 }
 

@@ -55,7 +55,7 @@ TSearched Searched(const TLogLines& log, const TLogQuery& query) {
     const TLogSearch search(query);
     TSearched got;
     search.Collect(log.TextBytes(), 0, log.TextBytes().size(), got.Starts);
-    CollectMatchingLines(log.TextBytes(), search, 0, 0, got.Lines);
+    CollectMatchingLines(log, search, 0, got.Lines);
     return got;
 }
 
@@ -132,12 +132,15 @@ TEST(LogSearch, AgreesWithThePlainReadingOverGeneratedLogsWhileTheyGrow) {
         for (int i = 0; i < 200; ++i) {
             text += words[random() % 8];
             if (random() % 3 == 0) text += ends[random() % 4];
+            // Now and then long lines with no match: far apart, matches are found by the index.
+            if (round % 4 == 1 && random() % 20 == 0) text += std::string(5000, '.') + "\n";
         }
         if (round % 5 == 0) text[random() % text.size()] = '\0';
         TLogLines log;
         std::size_t fed = 0;
         while (fed < text.size()) {
-            const std::size_t piece = std::min<std::size_t>(1 + random() % 300, text.size() - fed);
+            const std::size_t piece =
+                std::min<std::size_t>(1 + random() % (300 + text.size() / 8), text.size() - fed);
             log.Append(std::string_view(text).substr(fed, piece));
             fed += piece;
             for (const TLogQuery& query : queries) {
