@@ -222,9 +222,9 @@ void TLogView::PaintLine(HDC dc, std::size_t row, int y) {
         // The selected part, and a little more where the selection takes the line end along.
         RECT marked{xOf(from), y, xOf(to), y + LineHeight};
         if (selectionEnd > end) marked.right += AverageWidth;
-        FillRect(dc, &marked, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        const COLORREF previous =
-            SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        // Marked also without the focus: a match found from the find bar shows where it is.
+        FillRect(dc, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
+        const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         draw(from, to);
         SetTextColor(dc, previous);
     }
