@@ -148,6 +148,10 @@ void TMainForm::TranslateCaptions() {
     for (const TCaptionTranslation& row : MainFormCaptionTranslations())
         Form.SetCaption(row.Control,
                         Translate("pas.probeadmin.components." + row.Key, row.English));
+    Form.SetCaption(
+        PortStandardLabel,
+        SafeFormat(Translate("pas.probeadmin.components.PortStandardLabel", "(Default: %s)"),
+                   {std::to_string(DefaultServerPort)}));
 }
 
 void TMainForm::FormShow() {
@@ -366,7 +370,7 @@ void TMainForm::OkActionExecute() {
         justStarted = true;
     }
     if (ServiceInstalled && ServiceRunning && !justStarted &&
-        ask(SafeFormat(CommonStrings.ServiceRestart, {ServiceDisplayName}) +
+        ask(SafeFormat(CommonStrings.ServiceRestart, {ServiceDisplayName}) + " " +
             CommonStrings.RestartNow)) {
         StopActionExecute();
         StartActionExecute();

@@ -36,3 +36,17 @@ set(CPACK_PACKAGE_FILE_NAME "VELKProbeAdmin-${PROJECT_VERSION}-win64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The same files as a Windows Installer package for fleets: `--target msi` makes
+# VELKProbeAdmin-<version>-x64.msi with wixl (MakeMsi.cmake, which also takes another version).
+set(VELK_MSI "${PROJECT_BINARY_DIR}/VELKProbeAdmin-${PROJECT_VERSION}-x64.msi")
+add_custom_command(OUTPUT "${VELK_MSI}"
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DVERSION=${PROJECT_VERSION}
+            -DOUTPUT=${VELK_MSI} -DACTIONS_DLL=$<TARGET_FILE:VELKPackageActions>
+            -DSTRIP=${CMAKE_STRIP} -P ${CMAKE_CURRENT_LIST_DIR}/MakeMsi.cmake
+    DEPENDS VELKProbeAdmin VELKProbeConfig VELKPackageActions VELKLanguageFiles
+            ${CMAKE_CURRENT_LIST_DIR}/MakeMsi.cmake ${CMAKE_CURRENT_LIST_DIR}/VELKProbeAdmin.wxs.in
+            ${CMAKE_CURRENT_LIST_DIR}/VELKProbeAdmin.ico ${VELK_LANGUAGE_FILES}
+            ${PROJECT_BINARY_DIR}/package/INSTALL.txt ${PROJECT_BINARY_DIR}/package/LICENSE.txt
+    VERBATIM)
+add_custom_target(msi DEPENDS "${VELK_MSI}")

@@ -25,7 +25,7 @@ struct TProbeCheck {
 namespace probecheck {
 inline constexpr TProbeCheck PasswordMismatch{
     TProbeField::AccessKey, "pas.probeadmin.passwordnomatch",
-    "Password and confirmation do not match. Please re-enter!"};
+    "Access key and confirmation do not match. Please re-enter!"};
 inline constexpr TProbeCheck EmptyGId{TProbeField::GId, "pas.probeadmin.entergid",
                                       "Please enter a GID."};
 inline constexpr TProbeCheck EmptyServer{TProbeField::Server, "pas.probeadmin.enterserver",

@@ -137,8 +137,9 @@ TEST_F(MainForm, ShowsFieldsAndAddresses) {
     EXPECT_EQ(Text(ReconnectTimeEdit), "45");
     EXPECT_EQ(Gui.ApplicationTitle(), "VELK 7 Probe Administration Tool");
     EXPECT_EQ(Form->Caption(""), "VELK Network Monitor - Probe Administration Tool");
-    EXPECT_EQ(Form->Caption(EditLabel(PasswordEdit)), "Access key:");
-    EXPECT_EQ(Form->Caption(OkButton), "Ok");
+    EXPECT_EQ(Form->Caption(EditLabel(PasswordEdit)), "&Access key:");
+    EXPECT_EQ(Form->Caption(OkButton), "&Ok");
+    EXPECT_EQ(Form->Caption(PortStandardLabel), "(Default: 23560)");
     EXPECT_EQ(Text(VersionMemo).rfind("VELK Network Monitor V7\r\n\r\n", 0), 0u);
     EXPECT_EQ(Main->ServiceExePath, Dir + "VELK Probe.exe");
     EXPECT_TRUE(Main->ServiceExeFound);
@@ -273,7 +274,7 @@ TEST_F(MainForm, OkChecksStopAtTheFirstFailure) {
              t.Form->Type(PasswordEdit, "a");
              t.Form->Type(Password2Edit, "b");
          },
-         "Password and confirmation do not match. Please re-enter!", ProbeControlTabSheet,
+         "Access key and confirmation do not match. Please re-enter!", ProbeControlTabSheet,
          PasswordEdit},
         {"unlocked GID empty",
          [](TWindowFixture& t) {
@@ -368,7 +369,7 @@ TEST_F(MainForm, OkOnARunningServiceAsksToRestart) {
     Start();
     ASSERT_TRUE(Main->ServiceRunning);
     Gui.ExpectQuestion(
-        "You must restart the VELK 7 Probe Service for the changes to take effect.Restart now?",
+        "You must restart the VELK 7 Probe Service for the changes to take effect. Restart now?",
         false);
     Form->Click(OkButton);
     EXPECT_TRUE(Form->Closed);

@@ -69,7 +69,7 @@ TEST_F(EndToEnd, ChangedSettingsRestartTheRunningService) {
     driver.Click(OkButton);
     const auto restart = driver.Answer(IDYES);
     EXPECT_EQ(restart.Text, "You must restart the VELK 7 Probe Service for the changes to take "
-                            "effect.Restart now?");
+                            "effect. Restart now?");
     EXPECT_TRUE(tool.Ended(60000));
     EXPECT_NE(Query("Name").find("Probe West"), std::string::npos);
     EXPECT_TRUE(IsServiceRunning(Service));
@@ -146,7 +146,7 @@ TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());
-    EXPECT_EQ(driver.Text(CancelButton), "Abbrechen");
+    EXPECT_EQ(driver.Text(CancelButton), "&Abbrechen");
     driver.Click(CancelButton);
     EXPECT_TRUE(tool.Ended());
 }

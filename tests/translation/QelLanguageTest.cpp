@@ -37,7 +37,7 @@ TEST_F(Loading, TheShippedGermanFileMergesWithEnglish) {
     EXPECT_EQ(CommonStrings.Attention, "Achtung!");
     EXPECT_EQ(SafeFormat(CommonStrings.ServiceNotRunning, {"VELK 7 Probe Service"}),
               "Der Dienst VELK 7 Probe Service l\xE4uft nicht. Wollen Sie ihn starten?");
-    EXPECT_EQ(Translate("pas.probeadmin.components.CancelButton", "Cancel"), "Abbrechen");
+    EXPECT_EQ(Translate("pas.probeadmin.components.CancelButton", "Cancel"), "&Abbrechen");
     EXPECT_EQ(AccessRightNames, (std::vector<std::string>{"-1=Geerbt", "0=Keine", "100=Lesen",
                                                           "200=Schreiben", "400=Vollzugriff"}));
 }

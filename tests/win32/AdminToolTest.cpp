@@ -110,7 +110,7 @@ TEST_F(RealAdminTool, LanguageFilesOfARealFolder) {
                           {"Fran\347ais", "Francais.lng"},
                           {"Italiano", "Italiano.lng"},
                           {"Nederlands", "Nederlands.lng"},
-                          {"Portugu\352s", "Portugues.lng"},
+                          {"Portugu\352s (Brasil)", "Portugues.lng"},
                       }));
 
     // A file another process holds without sharing is listed under its file name.

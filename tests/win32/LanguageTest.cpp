@@ -35,14 +35,14 @@ TEST_F(RealLanguageFolder, EnglishAlone) {
     LoadLanguage("English.lng");
     EXPECT_EQ(AppLanguage->Name, "English");
     EXPECT_EQ(CommonStrings.Attention, "Attention!");
-    EXPECT_EQ(Translate("pas.probeadmin.components.CancelButton", "other"), "Cancel");
+    EXPECT_EQ(Translate("pas.probeadmin.components.CancelButton", "other"), "&Cancel");
 }
 
 TEST_F(RealLanguageFolder, GermanMergedWithEnglish) {
     LoadLanguage("Deutsch.lng");
     EXPECT_EQ(AppLanguage->Name, "Deutsch");
     EXPECT_EQ(CommonStrings.Attention, "Achtung!");
-    EXPECT_EQ(Translate("pas.probeadmin.components.CancelButton", "Cancel"), "Abbrechen");
+    EXPECT_EQ(Translate("pas.probeadmin.components.CancelButton", "Cancel"), "&Abbrechen");
     EXPECT_EQ(SafeFormat(Translate("pas.admintool.couldnotstarterror", "x"), {"Dienst", "Fehler"}),
               "Dienst konnte nicht gestartet werden: Fehler");
 }
