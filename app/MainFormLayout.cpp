@@ -1,5 +1,6 @@
 #include "MainFormLayout.h"
 
+#include "Banner.h"
 #include "MainFormControls.h"
 #include "settings/ProbeDefaults.h"
 
@@ -159,7 +160,7 @@ std::vector<TRow> Rows() {
 } // namespace
 
 TFormLayout MainFormLayout() {
-    TFormLayout layout{MainForm, DesignedTitle, 595, 497, "Tahoma", 8, {}, 42};
+    TFormLayout layout{MainForm, DesignedTitle, 595, 497, "Tahoma", 8, {}, PaintBanner};
     for (TRow& row : Rows())
         layout.Controls.push_back(std::move(row.Layout));
     return layout;

@@ -58,8 +58,7 @@ void TMainForm::FormCreate() {
     Settings->Load();
     LoadLanguage(Settings->LanguageFile);
     TranslateCaptions();
-    Tool = std::make_unique<TQelAdminTool>(Form.Handle());
-    AdminTool = Tool.get();
+    Tool = std::make_unique<TQelAdminTool>(Gui(), Form.Handle());
     Tool->ListLanguageFiles();
     Gui().SetApplicationTitle(
         Translate("pas.probeadmin.title", "VELK 7 Probe Administration Tool"));
@@ -209,7 +208,6 @@ void TMainForm::FormDestroy() {
     CountTimer.reset();
     FreeLanguage();
     Tool.reset();
-    AdminTool = nullptr;
     Settings.reset();
     InstanceMutex.Reset();
 }
@@ -336,7 +334,10 @@ void TMainForm::OkActionExecute() {
             edit.LanguageFile = Tool->LanguageFiles.File(i).FileName;
             break;
         }
-    if (const auto refused = ApplyProbeEdit(edit, *Settings, CheckDataPath)) {
+    const auto checkDataPath = [](const std::string& oldPath, const std::string& newPath) {
+        return CheckDataPath(Gui(), oldPath, newPath);
+    };
+    if (const auto refused = ApplyProbeEdit(edit, *Settings, checkDataPath)) {
         // Each refused field has its page and control; the access key is shown selected.
         struct TFocus {
             TProbeField Field;

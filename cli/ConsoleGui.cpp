@@ -2,8 +2,6 @@
 
 #include "ConfigTexts.h"
 
-#include <algorithm>
-
 // The workflows break lines as LF CR; a console wants LF alone.
 std::string ConsoleLines(const std::string& text) {
     std::string lines;
@@ -49,32 +47,8 @@ private:
 };
 } // namespace
 
-class TConsoleTimer : public ITimer {
-public:
-    TConsoleTimer(TConsoleGui& gui, unsigned interval, std::function<void()> onTick) : Gui(gui) {
-        State.Interval = interval;
-        State.OnTick = std::move(onTick);
-        Gui.Timers.push_back(&State);
-    }
-    ~TConsoleTimer() override {
-        Gui.Timers.erase(std::remove(Gui.Timers.begin(), Gui.Timers.end(), &State),
-                         Gui.Timers.end());
-    }
-    TConsoleTimer(const TConsoleTimer&) = delete;
-    TConsoleTimer& operator=(const TConsoleTimer&) = delete;
-
-    void SetEnabled(bool enabled) override {
-        if (enabled && !State.Enabled) State.Since = Gui.Clock();
-        State.Enabled = enabled;
-    }
-
-private:
-    TConsoleGui& Gui;
-    TConsoleGui::TTimerState State;
-};
-
 TConsoleGui::TConsoleGui(IConsole& console, std::function<std::uint64_t()> clock)
-    : Console(console), Clock(std::move(clock)) {}
+    : Console(console), Timers(std::move(clock)) {}
 
 void TConsoleGui::ShowMessage(const std::string& text) {
     Messages.push_back(text);
@@ -97,17 +71,9 @@ TConsoleGui::CreateProgressWindow(TWindowHandle, const std::string& title, int, 
 
 std::unique_ptr<ITimer> TConsoleGui::CreateTimer(TWindowHandle, unsigned intervalMs,
                                                  std::function<void()> onTick) {
-    return std::make_unique<TConsoleTimer>(*this, intervalMs, std::move(onTick));
+    return Timers.CreateTimer(intervalMs, std::move(onTick));
 }
 
 void TConsoleGui::ProcessMessages() {
-    const std::uint64_t now = Clock();
-    // A tick may process events itself; walk a copy so that timers may come and go.
-    for (TTimerState* timer : std::vector<TTimerState*>(Timers)) {
-        if (std::find(Timers.begin(), Timers.end(), timer) == Timers.end()) continue;
-        if (timer->Enabled && timer->Interval && now - timer->Since >= timer->Interval) {
-            timer->Since = now;
-            timer->OnTick();
-        }
-    }
+    Timers.TickDue();
 }

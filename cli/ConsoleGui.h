@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/Gui.h"
+#include "platform/TimerScheduler.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,17 +39,8 @@ public:
                                         std::function<void()> onTick) override;
     void ProcessMessages() override;
 
-    struct TTimerState {
-        unsigned Interval = 0;
-        bool Enabled = false;
-        std::uint64_t Since = 0;
-        std::function<void()> OnTick;
-    };
-
 private:
     IConsole& Console;
-    std::function<std::uint64_t()> Clock;
     std::string Title;
-    std::vector<TTimerState*> Timers;
-    friend class TConsoleTimer;
+    TTimerScheduler Timers;
 };

@@ -27,18 +27,6 @@ public:
     TLanguageScope& operator=(const TLanguageScope&) = delete;
 };
 
-// The program's toolkit in place of the window's.
-class TGuiScope {
-public:
-    explicit TGuiScope(IGui& gui) : Previous(Platform().Gui) { Platform().Gui = &gui; }
-    ~TGuiScope() { Platform().Gui = Previous; }
-    TGuiScope(const TGuiScope&) = delete;
-    TGuiScope& operator=(const TGuiScope&) = delete;
-
-private:
-    IGui* Previous;
-};
-
 bool WantsJson(const std::vector<std::string>& arguments) {
     const auto end = std::find(arguments.begin(), arguments.end(), "--");
     return std::find(arguments.begin(), end, "--json") != end;
@@ -112,7 +100,6 @@ int RunProbeConfig(const std::vector<std::string>& arguments,
     const bool json = WantsJson(arguments);
     TConsoleGui gui(environment.Console, [] { return Platform().System->Milliseconds(); });
     gui.Quiet = json;
-    const TGuiScope guiScope(gui);
     const TLanguageScope language;
     gui.SetApplicationTitle(Translate("pas.probeadmin.title", "VELK 7 Probe Administration Tool"));
 
@@ -121,8 +108,7 @@ int RunProbeConfig(const std::vector<std::string>& arguments,
     if (const auto refused = ParseCommandLine(arguments, line)) {
         result = UsageFailure(*refused);
     } else {
-        TQelAdminTool tool(0);
-        AdminTool = &tool;
+        TQelAdminTool tool(gui, 0);
         try {
             tool.ListLanguageFiles();
         } catch (const std::exception&) {
@@ -137,7 +123,6 @@ int RunProbeConfig(const std::vector<std::string>& arguments,
             result.Code = line.Command == "service" ? TExitCode::Service : TExitCode::Registry;
             result.Error = error.what();
         }
-        AdminTool = nullptr;
     }
     Print(environment.Console, gui, result, json);
     return static_cast<int>(result.Code);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas.h"
 #include "Gui.h"
 #include "Keys.h"
 #include "LogViewModel.h"
@@ -65,8 +66,8 @@ struct TFormLayout {
     std::string FontName;
     int FontPoints;
     std::vector<TControlLayout> Controls;
-    // A picture banner along the top edge, this many pixels high; 0 for none.
-    int BannerHeight = 0;
+    // Paints the window's background where no control lies, such as a banner; none when empty.
+    TPaintHandler Paint = nullptr;
 };
 
 // A dialog window whose controls the portable code reaches by name. The real window and the

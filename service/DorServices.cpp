@@ -1,8 +1,6 @@
 #include "DorServices.h"
 #include "ServiceFrame.h"
 
-std::function<void()> ServiceWaitCallback;
-
 namespace {
 std::string Delete(IServiceControl& scm, TServiceHandle service) {
     if (!scm.DeleteService(service)) return LastServiceErrorText();

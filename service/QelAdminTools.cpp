@@ -12,17 +12,11 @@
 #include <algorithm>
 #include <cctype>
 
-TQelAdminTool* AdminTool = nullptr;
-
 namespace {
 constexpr int ProgressMaximum = 300;
 
-void ShowMessage(const std::string& text) {
-    Platform().Gui->ShowMessage(text);
-}
-
-bool AskQuestion(const std::string& text) {
-    return Platform().Gui->AskQuestion(CommonStrings.Attention, text);
+bool AskQuestion(IGui& gui, const std::string& text) {
+    return gui.AskQuestion(CommonStrings.Attention, text);
 }
 
 std::string Format(const std::string& key, const std::string& english,
@@ -45,22 +39,17 @@ private:
     TQelAdminTool& Tool;
 };
 
-TQelAdminTool::TQelAdminTool(TWindowHandle owner) : Owner(owner) {
-    ServiceWaitCallback = [this] { PumpEvents(); };
+TQelAdminTool::TQelAdminTool(IGui& gui, TWindowHandle owner) : Gui(gui), Owner(owner) {
     LocalProbeDefaultName = CommonStrings.LocalProbeOn127;
     RemoteProbeDefaultName = Translate("pas.admintool.defaultname.rempoteprobe", "Probe on %s:ip");
     AutoAddressText = Translate("pas.admintool.defaultname.auto", "auto",
                                 "first entry in LocalIP combox in probe admin. Use auto IP");
 }
 
-TQelAdminTool::~TQelAdminTool() {
-    // The waits must not call back into a tool that is gone.
-    ServiceWaitCallback = nullptr;
-    if (AdminTool == this) AdminTool = nullptr;
-}
+TQelAdminTool::~TQelAdminTool() = default;
 
 void TQelAdminTool::PumpEvents() {
-    Platform().Gui->ProcessMessages();
+    Gui.ProcessMessages();
 }
 
 bool TQelAdminTool::InstallProbeService(const std::string& exePath, const std::string& serviceName,
@@ -70,12 +59,12 @@ bool TQelAdminTool::InstallProbeService(const std::string& exePath, const std::s
     const TBusyScope busy(*this);
     try {
         if (InstallService(exePath, serviceName, displayName, description)) return true;
-        ShowMessage(Format("pas.admintool.noinstall",
-                           "The %s could not be installed. Please re-run the installation "
-                           "program.",
-                           {serviceName}));
+        Gui.ShowMessage(Format("pas.admintool.noinstall",
+                               "The %s could not be installed. Please re-run the installation "
+                               "program.",
+                               {serviceName}));
     } catch (const std::exception& error) {
-        ShowMessage(error.what());
+        Gui.ShowMessage(error.what());
     }
     return false;
 }
@@ -87,19 +76,19 @@ bool TQelAdminTool::UninstallProbeService(const std::string& displayName,
     std::string stopFailure;
     if (believedRunning) {
         try {
-            StopServiceAndWait(serviceName);
+            StopServiceAndWait(serviceName, &Gui);
         } catch (const std::exception& error) {
             stopFailure = SafeFormat(Translate("pas.admintool.couldnotbestopped",
                                                "%0:s could not be stopped: %1:s",
                                                "%0:s = service name, %1:s = error message"),
                                      {displayName, error.what()});
-            ShowMessage(stopFailure);
+            Gui.ShowMessage(stopFailure);
         }
     }
     try {
         UninstallService(serviceName);
     } catch (const std::exception& error) {
-        ShowMessage(error.what());
+        Gui.ShowMessage(error.what());
         return false;
     }
     if (!stopFailure.empty()) {
@@ -114,7 +103,7 @@ bool TQelAdminTool::UninstallProbeService(const std::string& displayName,
             LfCr + LfCr +
             Translate("pas.admintool.uninstallrestart3",
                       "Do you want to restart your computer now?");
-        if (AskQuestion(question)) RestartComputer();
+        if (AskQuestion(Gui, question)) RestartComputer();
     }
     return true;
 }
@@ -126,15 +115,15 @@ bool TQelAdminTool::StartProbeService(const std::string& displayName,
     try {
         ShowWaitProgress(
             Format("pas.admintool.trystart", "Trying to start service %s", {displayName}));
-        StartServiceAndWait(serviceName);
+        StartServiceAndWait(serviceName, &Gui);
         HideWaitProgress();
         if (IsServiceRunning(serviceName)) return true;
-        ShowMessage(
+        Gui.ShowMessage(
             Format("pas.admintool.couldnotstart", "%s could not be started", {displayName}));
     } catch (const std::exception& error) {
         if (ProgressWindow) HideWaitProgress();
-        ShowMessage(Format("pas.admintool.couldnotstarterror", "%0:s could not be started: %1:s",
-                           {displayName, error.what()}));
+        Gui.ShowMessage(Format("pas.admintool.couldnotstarterror",
+                               "%0:s could not be started: %1:s", {displayName, error.what()}));
     }
     return false;
 }
@@ -145,11 +134,11 @@ bool TQelAdminTool::StopProbeService(const std::string& displayName,
     const TBusyScope busy(*this);
     ShowWaitProgress(Format("pas.admintool.trystop", "Trying to stop service %s", {displayName}));
     try {
-        StopServiceAndWait(serviceName);
+        StopServiceAndWait(serviceName, &Gui);
     } catch (const std::exception& error) {
         HideWaitProgress();
-        ShowMessage(Format("pas.admintool.couldnotstoperror", "%0:s could not be stopped: %1:s",
-                           {displayName, error.what()}));
+        Gui.ShowMessage(Format("pas.admintool.couldnotstoperror", "%0:s could not be stopped: %1:s",
+                               {displayName, error.what()}));
         return false;
     }
     HideWaitProgress();
@@ -157,10 +146,9 @@ bool TQelAdminTool::StopProbeService(const std::string& displayName,
 }
 
 void TQelAdminTool::ShowWaitProgress(const std::string& title) {
-    IGui& gui = *Platform().Gui;
     ProgressRising = true;
-    ProgressWindow = gui.CreateProgressWindow(Owner, title, 0, ProgressMaximum, 10);
-    ProgressTimer = gui.CreateTimer(Owner, 1000, [this] { WaitProgressTick(); });
+    ProgressWindow = Gui.CreateProgressWindow(Owner, title, 0, ProgressMaximum, 10);
+    ProgressTimer = Gui.CreateTimer(Owner, 1000, [this] { WaitProgressTick(); });
     ProgressTimer->SetEnabled(true);
     ProgressWindow->Show();
 }
@@ -231,27 +219,27 @@ void TQelAdminTool::ListLanguageFiles() {
     }
 }
 
-bool CheckDataPath(const std::string& oldPath, const std::string& newPath) {
+bool CheckDataPath(IGui& gui, const std::string& oldPath, const std::string& newPath) {
     const auto [status, path] = ClassifyDataPath(oldPath, newPath);
     switch (status) {
     case TDataPathStatus::Unchanged:
     case TDataPathStatus::Exists:
         return true;
     case TDataPathStatus::Empty:
-        ShowMessage(Format("pas.admintool.pathempty",
-                           "An empty string is invalid as a path. Reverting to %s", {oldPath}));
+        gui.ShowMessage(Format("pas.admintool.pathempty",
+                               "An empty string is invalid as a path. Reverting to %s", {oldPath}));
         return false;
     case TDataPathStatus::Missing:
         break;
     }
-    if (AskQuestion(Format("pas.admintool.pathnotexist",
-                           "The specified path %s does not exist. Do you wish to create it?",
-                           {path}))) {
+    if (AskQuestion(gui, Format("pas.admintool.pathnotexist",
+                                "The specified path %s does not exist. Do you wish to create it?",
+                                {path}))) {
         if (Platform().Files->CreateDirectories(path)) return true;
-        ShowMessage(Format("pas.admintool.pathnotcreated",
-                           "%0:s could not be created. Reverting to %1:s", {path, oldPath}));
+        gui.ShowMessage(Format("pas.admintool.pathnotcreated",
+                               "%0:s could not be created. Reverting to %1:s", {path, oldPath}));
         return false;
     }
-    return !AskQuestion(Format("pas.admintool.pathuseold",
-                               "Do you wish to use the old path %s instead?", {oldPath}));
+    return !AskQuestion(gui, Format("pas.admintool.pathuseold",
+                                    "Do you wish to use the old path %s instead?", {oldPath}));
 }

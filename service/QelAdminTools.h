@@ -7,10 +7,11 @@
 #include <string>
 
 // The service workflows as the administrator sees them: a progress window while the tool waits,
-// a translated message for every failure, true or false for the window's service flags.
+// a translated message for every failure, true or false for the window's service flags. They
+// report to `gui`, whose windows `owner` owns.
 class TQelAdminTool {
 public:
-    explicit TQelAdminTool(TWindowHandle owner);
+    TQelAdminTool(IGui& gui, TWindowHandle owner);
     ~TQelAdminTool();
     TQelAdminTool(const TQelAdminTool&) = delete;
     TQelAdminTool& operator=(const TQelAdminTool&) = delete;
@@ -36,6 +37,7 @@ public:
     void ClearLanguageFiles() { LanguageFiles.Clear(); }
 
 private:
+    IGui& Gui;
     TWindowHandle Owner;
     bool ProgressRising = false;
     std::unique_ptr<ITimer> ProgressTimer;
@@ -49,9 +51,6 @@ private:
     friend class TBusyScope;
 };
 
-// The one tool of the process, for the places that reach it without the window.
-extern TQelAdminTool* AdminTool;
-
-// Checks a changed data directory with the administrator: true when the new path is to be
-// adopted, false to keep the old one.
-bool CheckDataPath(const std::string& oldPath, const std::string& newPath);
+// Checks a changed data directory with the administrator, in boxes of `gui`: true when the new
+// path is to be adopted, false to keep the old one.
+bool CheckDataPath(IGui& gui, const std::string& oldPath, const std::string& newPath);

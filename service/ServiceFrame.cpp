@@ -13,10 +13,10 @@ std::string LastServiceErrorText() {
     return ServiceErrorText(Platform().System->LastError());
 }
 
-void PauseBetweenPolls() {
+void PauseBetweenPolls(IGui* gui) {
     ISystem& system = *Platform().System;
-    if (ServiceWaitCallback) {
-        ServiceWaitCallback();
+    if (gui) {
+        gui->ProcessMessages();
         system.Sleep(100);
     } else {
         system.Sleep(1000);

@@ -31,5 +31,5 @@ bool RunInServiceFrame(const std::string& serviceName, std::uint32_t managerAcce
                        std::uint32_t serviceAccess, const TServiceStep& step,
                        std::optional<std::uint32_t> tolerated = std::nullopt);
 
-// The pause between two polls of a wait.
-void PauseBetweenPolls();
+// The pause between two polls of a wait, which keeps `gui` live when there is one.
+void PauseBetweenPolls(IGui* gui);

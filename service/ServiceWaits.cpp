@@ -5,13 +5,13 @@ namespace {
 constexpr std::uint64_t WaitLimitMs = 300000;
 constexpr std::uint32_t WaitAccess = svc::GenericExecute | svc::ServiceQueryStatus;
 
-std::string StartAndWait(IServiceControl& scm, TServiceHandle service) {
+std::string StartAndWait(IServiceControl& scm, TServiceHandle service, IGui* gui) {
     if (!scm.StartServiceA(service)) return LastServiceErrorText();
     ISystem& system = *Platform().System;
     const std::uint64_t start = system.Milliseconds();
     for (;;) {
         // Even a service that runs at once costs one pause.
-        PauseBetweenPolls();
+        PauseBetweenPolls(gui);
         std::uint32_t state = 0;
         if (!scm.QueryServiceStatus(service, state)) return LastServiceErrorText();
         if (system.Milliseconds() - start > WaitLimitMs) return "Timeout while starting.";
@@ -20,7 +20,7 @@ std::string StartAndWait(IServiceControl& scm, TServiceHandle service) {
     }
 }
 
-std::string StopAndWait(IServiceControl& scm, TServiceHandle service) {
+std::string StopAndWait(IServiceControl& scm, TServiceHandle service, IGui* gui) {
     ISystem& system = *Platform().System;
     const std::uint64_t start = system.Milliseconds();
     for (;;) {
@@ -30,17 +30,23 @@ std::string StopAndWait(IServiceControl& scm, TServiceHandle service) {
         // queried state in place.
         if (state == svc::ServiceRunning)
             scm.ControlService(service, svc::ServiceControlStop, state);
-        PauseBetweenPolls();
+        PauseBetweenPolls(gui);
         if (system.Milliseconds() - start > WaitLimitMs) return "Timeout while stopping.";
         if (state == svc::ServiceStopped) return {};
     }
 }
 } // namespace
 
-void StartServiceAndWait(const std::string& serviceName) {
-    RunInServiceFrame(serviceName, svc::GenericRead, WaitAccess, StartAndWait);
+void StartServiceAndWait(const std::string& serviceName, IGui* gui) {
+    RunInServiceFrame(serviceName, svc::GenericRead, WaitAccess,
+                      [gui](IServiceControl& scm, TServiceHandle service) {
+                          return StartAndWait(scm, service, gui);
+                      });
 }
 
-void StopServiceAndWait(const std::string& serviceName) {
-    RunInServiceFrame(serviceName, svc::GenericRead, WaitAccess, StopAndWait);
+void StopServiceAndWait(const std::string& serviceName, IGui* gui) {
+    RunInServiceFrame(serviceName, svc::GenericRead, WaitAccess,
+                      [gui](IServiceControl& scm, TServiceHandle service) {
+                          return StopAndWait(scm, service, gui);
+                      });
 }

@@ -1,7 +1,5 @@
 #include "HeadlessGui.h"
 
-#include <algorithm>
-
 namespace {
 class THeadlessProgress : public IProgressWindow {
 public:
@@ -30,30 +28,11 @@ private:
     int Current;
     bool Open = false;
 };
-
-class THeadlessTimer : public ITimer {
-public:
-    THeadlessTimer(THeadlessGui& gui, unsigned interval, std::function<void()> onTick) : Gui(gui) {
-        State.Interval = interval;
-        State.OnTick = std::move(onTick);
-        Gui.Timers.push_back(&State);
-    }
-    ~THeadlessTimer() override {
-        Gui.Timers.erase(std::remove(Gui.Timers.begin(), Gui.Timers.end(), &State),
-                         Gui.Timers.end());
-        Gui.Events.push_back("timer released");
-    }
-    void SetEnabled(bool enabled) override {
-        State.Enabled = enabled;
-        State.Since = Gui.Clock ? Gui.Clock() : 0;
-        Gui.Events.push_back(enabled ? "timer enabled" : "timer disabled");
-    }
-
-private:
-    THeadlessGui& Gui;
-    THeadlessGui::TTimerState State;
-};
 } // namespace
+
+THeadlessGui::THeadlessGui() : Timers([this] { return Clock ? Clock() : 0; }) {
+    Timers.Observer = [this](const std::string& event) { Events.push_back(event); };
+}
 
 bool THeadlessGui::Answer(TBoxKind kind, const std::string& caption, const std::string& text) {
     Shown.push_back({kind, caption, text});
@@ -94,21 +73,11 @@ std::unique_ptr<IProgressWindow> THeadlessGui::CreateProgressWindow(TWindowHandl
 
 std::unique_ptr<ITimer> THeadlessGui::CreateTimer(TWindowHandle, unsigned intervalMs,
                                                   std::function<void()> onTick) {
-    return std::make_unique<THeadlessTimer>(*this, intervalMs, std::move(onTick));
+    return Timers.CreateTimer(intervalMs, std::move(onTick));
 }
 
 void THeadlessGui::ProcessMessages() {
     ++EventsProcessed;
     if (OnProcessMessages) OnProcessMessages();
-    if (!Clock) return;
-    const std::uint64_t now = Clock();
-    // A tick may process events itself; walk a copy so timers may come and go.
-    for (TTimerState* timer : std::vector<TTimerState*>(Timers)) {
-        if (std::find(Timers.begin(), Timers.end(), timer) == Timers.end()) continue;
-        if (timer->Enabled && timer->Interval && now - timer->Since >= timer->Interval) {
-            timer->Since = now;
-            Events.push_back("timer tick");
-            timer->OnTick();
-        }
-    }
+    if (Clock) Timers.TickDue();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Gui.h"
+#include "platform/TimerScheduler.h"
 
 #include <cstdint>
 #include <deque>
@@ -29,7 +30,8 @@ public:
     // What happened to progress windows and timers, in order ("progress show <title>", ...).
     std::vector<std::string> Events;
     int EventsProcessed = 0;
-    // Timers fire on ProcessMessages when this clock has advanced by their interval.
+    // Timers fire on ProcessMessages when this clock has advanced by their interval; never
+    // without it.
     std::function<std::uint64_t()> Clock;
     // Runs inside ProcessMessages: lets a test act "while the window is responsive".
     std::function<void()> OnProcessMessages;
@@ -54,15 +56,10 @@ public:
                                         std::function<void()> onTick) override;
     void ProcessMessages() override;
 
-    struct TTimerState {
-        unsigned Interval = 0;
-        bool Enabled = false;
-        std::uint64_t Since = 0;
-        std::function<void()> OnTick;
-    };
-    std::vector<TTimerState*> Timers; // alive timers, owned by their ITimer
+    THeadlessGui();
 
 private:
+    TTimerScheduler Timers;
     std::string Title = "VELK Probe Administration";
     std::deque<TExpected> Script;
     bool Answer(TBoxKind kind, const std::string& caption, const std::string& text);

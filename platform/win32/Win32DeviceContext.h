@@ -1,8 +1,11 @@
-// Platform code only: device contexts borrowed from a window, and objects selected into one,
-// given back when they go out of scope.
+// Platform code only: device contexts borrowed from a window, objects selected into one and
+// given back when they go out of scope, and drawing objects.
 #pragma once
 
 #include "Win32Api.h"
+
+using TOwnedBrush = TWin32Handle<HBRUSH, ::DeleteObject>;
+using TOwnedPen = TWin32Handle<HPEN, ::DeleteObject>;
 
 // A device context borrowed from a window, or from the screen for none, and given back.
 class TWindowDc {

@@ -1,4 +1,6 @@
-// Platform code only: dialog windows made from a control table.
+// Platform code only: dialog windows made from a control table. Win32Form.cpp makes the window
+// and its controls, Win32FormEvents.cpp runs its events, Win32FormAccessors.cpp reads and sets its
+// controls, Win32FolderDialog.cpp shows the folder dialog.
 #pragma once
 
 #include "Win32Api.h"
@@ -15,8 +17,6 @@
 
 using TOwnedWindow = TWin32Handle<HWND, ::DestroyWindow>;
 using TOwnedFont = TWin32Handle<HFONT, ::DeleteObject>;
-using TOwnedBrush = TWin32Handle<HBRUSH, ::DeleteObject>;
-using TOwnedPen = TWin32Handle<HPEN, ::DeleteObject>;
 
 class TWin32Form : public IForm {
 public:
@@ -98,8 +98,7 @@ private:
     int Dpi = 96;
     int LabelHeight = 13;
     int NextSpecRow = 0; // controls are numbered by their row in the table
-    int Banner = 0;      // scaled height of the banner
-    void PaintBanner(HDC dc) const;
+    TPaintHandler Paint;
     std::vector<TControl> Controls;
     std::map<std::string, std::size_t> ByName;
     std::map<int, std::size_t> ById;
@@ -115,12 +114,32 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintBackground(HWND window);
+    LRESULT ControlColour(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Where a control goes and what every kind of control shares, scaled.
+    struct TPlace {
+        int Left, Top, Width, Height;
+        int Id;
+        DWORD Style; // the styles that the table's flags give
+        HFONT Font;
+    };
 
     int Scale(int pixels) const;
     void CreateControl(const TControlLayout& layout);
+    void CreatePage(TControl& control, const TPlace& place);
+    void CreateGroupBox(TControl& control, const TPlace& place);
+    void CreateLabel(TControl& control, const TPlace& place);
+    void CreateButton(TControl& control, const TPlace& place);
+    void CreateEdit(TControl&& control, const TPlace& place);
+    void CreateSpinEdit(TControl& control, const TPlace& place);
+    void CreateRadioButton(TControl& control, const TPlace& place);
+    void CreateComboBox(TControl& control, const TPlace& place);
+    void CreateCheckBox(TControl& control, const TPlace& place);
+    void CreateMemo(TControl& control, const TPlace& place);
     HWND CreateChild(DWORD exStyle, const char* windowClass, const std::string& text, DWORD style,
-                     int left, int top, int width, int height, int id, HFONT font);
-    void FitLabel(const TControl& label);
+                     const TPlace& place);
+    void FitLabel(const TControl& label, const std::string& text);
     std::size_t IndexOf(const std::string& name) const;
     const TControl& Find(const std::string& name) const;
     TControl& Find(const std::string& name);

@@ -2,6 +2,7 @@
 #include "Win32Gui.h"
 
 #include "Win32Api.h"
+#include "Win32WindowClass.h"
 
 #include <commctrl.h>
 
@@ -15,19 +16,6 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterProgressClass() {
-    static const bool registered = [] {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = ProgressWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursor(nullptr, IDC_WAIT);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = ProgressClass;
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 struct TWindowDestroy {
     void operator()(HWND window) const { DestroyWindow(window); }
 };
@@ -37,7 +25,8 @@ class TWin32Progress : public IProgressWindow {
 public:
     TWin32Progress(HWND owner, const std::string& title, int minimum, int maximum, int position)
         : Current(position) {
-        RegisterProgressClass();
+        RegisterWindowClass(ProgressClass, ProgressWindowProc, IDC_WAIT,
+                            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         const int width = 420;
         const int height = 90;
         const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;

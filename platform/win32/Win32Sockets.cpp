@@ -1,6 +1,8 @@
 // Platform code only: IPv4 name resolution and non-blocking TCP connects over Winsock.
 #include "Win32Sockets.h"
 
+#include "Win32WindowClass.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -102,14 +104,7 @@ void TWin32Sockets::DeliverAnswers() {
 TResolveHandle TWin32Sockets::StartResolve(const std::string& host) {
     if (!Started) return Fail(WSANOTINITIALISED);
     if (!Window) {
-        static const bool registered = [] {
-            WNDCLASSA windowClass{};
-            windowClass.lpfnWndProc = WindowProc;
-            windowClass.hInstance = GetModuleHandleA(nullptr);
-            windowClass.lpszClassName = ResolverClass;
-            return RegisterClassA(&windowClass) != 0;
-        }();
-        if (registered)
+        if (RegisterWindowClass(ResolverClass, WindowProc))
             Window.reset(CreateWindowExA(0, ResolverClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          GetModuleHandleA(nullptr), this));
         if (!Window) return false;

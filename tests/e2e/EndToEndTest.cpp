@@ -57,7 +57,7 @@ TEST_F(EndToEnd, FirstStartShowsDefaultsAndOkInstallsAndStartsTheService) {
 TEST_F(EndToEnd, ChangedSettingsRestartTheRunningService) {
     ASSERT_TRUE(InstallService(InstallDir + "VELK Probe.exe", Service, "VELK 7 Probe Service",
                                "Probe service for the restart test"));
-    StartServiceAndWait(Service);
+    StartServiceAndWait(Service, &Real.Gui);
     ASSERT_TRUE(IsServiceRunning(Service));
     TTool tool;
     TUiDriver driver;
@@ -154,7 +154,7 @@ TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
 TEST_F(EndToEnd, TheLiveLogIsShownWhileTheServiceRuns) {
     ASSERT_TRUE(InstallService("\"" + InstallDir + "VELK Probe.exe\"", Service,
                                "VELK 7 Probe Service", "Probe service for the log test"));
-    StartServiceAndWait(Service);
+    StartServiceAndWait(Service, &Real.Gui);
     Sleep(2500); // a few lines
     TTool tool;
     TUiDriver driver;
@@ -221,7 +221,7 @@ TEST_F(EndToEnd, TestConnectionReachesAListenerAndReportsAClosedPort) {
 TEST_F(EndToEnd, AServiceStoppedBehindTheWindowsBackShowsStoppedAndOffersStart) {
     ASSERT_TRUE(InstallService("\"" + InstallDir + "VELK Probe.exe\"", Service,
                                "VELK 7 Probe Service", "Probe service for the state test"));
-    StartServiceAndWait(Service);
+    StartServiceAndWait(Service, &Real.Gui);
     ASSERT_TRUE(IsServiceRunning(Service));
     TTool tool;
     TUiDriver driver;
@@ -332,7 +332,7 @@ TEST_F(EndToEnd, FollowShowsTheLinesThatTheServiceAppends) {
     WriteFile(file, earlier);
     ASSERT_TRUE(InstallService("\"" + InstallDir + "VELK Probe.exe\"", Service,
                                "VELK 7 Probe Service", "Probe service for the follow test"));
-    StartServiceAndWait(Service);
+    StartServiceAndWait(Service, &Real.Gui);
     TTool tool;
     TUiDriver driver;
     ASSERT_TRUE(driver.Attach());

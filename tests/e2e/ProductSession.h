@@ -55,19 +55,17 @@ protected:
 
     void SetUp() override {
         SetPlatform(Real.Get());
-        ServiceWaitCallback = [] {};
         Clean();
     }
     void TearDown() override {
         Clean();
-        ServiceWaitCallback = nullptr;
         SetPlatform(Previous);
     }
     // No probe service and no product keys.
-    static void Clean() {
+    void Clean() {
         if (ServiceExists(Service)) {
             try {
-                StopServiceAndWait(Service);
+                StopServiceAndWait(Service, &Real.Gui);
             } catch (const std::exception&) {
             }
             UninstallService(Service);

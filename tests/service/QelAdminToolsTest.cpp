@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 const std::string Name = "VELK7ProbeService";
 const std::string Display = "VELK 7 Probe Service";
@@ -32,7 +34,7 @@ public:
         Platform.System.Messages[1060] =
             "The specified service does not exist as an installed service.\r\n";
         InitCommonStrings();
-        Tool = std::make_unique<TQelAdminTool>(0);
+        Tool = std::make_unique<TQelAdminTool>(Gui, 0);
     }
     void TearDown() override {
         Tool.reset();
@@ -54,13 +56,17 @@ public:
 };
 } // namespace
 
-TEST_F(AdminTool, TheWaitsKeepTheUserInterfaceLive) {
+TEST_F(AdminTool, TheWaitsKeepTheGivenUserInterfaceLiveAndNoOther) {
     Installed(svc::ServiceStopped);
-    ASSERT_TRUE(ServiceWaitCallback);
-    EXPECT_TRUE(Tool->StartProbeService(Display, Name));
-    EXPECT_GT(Gui.EventsProcessed, 10); // every 100 ms of a 1.5 s start, and the closing pauses
-    Tool.reset();
-    EXPECT_FALSE(ServiceWaitCallback) << "a destroyed tool must not stay the wait's callback";
+    THeadlessGui own;
+    own.Clock = [this] { return Platform.System.Clock; };
+    TQelAdminTool tool(own, 0);
+    EXPECT_TRUE(tool.StartProbeService(Display, Name));
+    EXPECT_GT(own.EventsProcessed, 10); // every 100 ms of a 1.5 s start, and the closing pauses
+    const std::string shown = "progress show Trying to start service " + Display;
+    EXPECT_NE(std::find(own.Events.begin(), own.Events.end(), shown), own.Events.end());
+    EXPECT_EQ(Gui.EventsProcessed, 0);
+    EXPECT_TRUE(Gui.Events.empty());
 }
 
 TEST_F(AdminTool, DefaultTextsAreTheEnglishOnesWithoutACatalogue) {
@@ -259,7 +265,7 @@ TEST_F(AdminTool, CheckDataPathDecisions) {
         for (const auto& [text, answer] : c.Questions)
             Gui.ExpectQuestion(text, answer);
         if (!c.Message.empty()) Gui.ExpectMessage(c.Message);
-        EXPECT_EQ(CheckDataPath(Old, c.NewPath), c.Adopt);
+        EXPECT_EQ(CheckDataPath(Gui, Old, c.NewPath), c.Adopt);
     }
     EXPECT_TRUE(Platform.Files.DirectoryExists("D:\\New\\Data")) << "created with its parents";
     EXPECT_TRUE(Platform.Files.DirectoryExists("D:\\New"));

@@ -18,6 +18,8 @@ protected:
     TFakePlatform Fake;
     TFakeServiceControl& Scm = Fake.ServiceControl;
     const std::string Name = "VelkTestSvc";
+    // The user interface that the waits keep live; none unless a test gives one.
+    IGui* Gui = nullptr;
 
     void SetUp() override {
         Scm.Services[Name];
@@ -26,17 +28,17 @@ protected:
         Fake.System.Messages[1060] =
             "The specified service does not exist as an installed service.\r\n";
         Fake.System.Messages[1072] = "The specified service has been marked for deletion.\r\n";
-        ServiceWaitCallback = nullptr;
     }
     void TearDown() override {
-        ServiceWaitCallback = nullptr;
         EXPECT_EQ(Scm.OpenHandles(), 0) << "a handle was left open";
         EXPECT_EQ(Scm.BadCloses, 0) << "a handle was closed that was not open";
     }
 
-    // Records each call of the callback among the platform calls.
-    void SetRecordingCallback() {
-        ServiceWaitCallback = [this] { Scm.Calls.push_back("callback"); };
+    // Gives the waits a user interface that records each processing of its events among the
+    // platform calls.
+    void SetRecordingGui() {
+        Fake.Gui.OnProcessMessages = [this] { Scm.Calls.push_back("callback"); };
+        Gui = &Fake.Gui;
     }
 
     // The raised error's text; empty when nothing was raised.

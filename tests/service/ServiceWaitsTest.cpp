@@ -9,16 +9,16 @@ using TWaitsTest = ServiceFixture;
 
 TEST_F(TWaitsTest, StartPausesBeforeItsFirstQuery) {
     const struct {
-        bool WithCallback;
+        bool WithGui;
         std::vector<std::string> Pause;
     } cases[] = {{false, {"Sleep 1000"}}, {true, {"callback", "Sleep 100"}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.WithCallback);
+        SCOPED_TRACE(c.WithGui);
         Scm.Calls.clear();
         Scm.Services[Name] = {};
         Scm.Services[Name].OnStart = {{0, svc::ServiceRunning}};
-        if (c.WithCallback) SetRecordingCallback();
-        StartServiceAndWait(Name);
+        if (c.WithGui) SetRecordingGui();
+        StartServiceAndWait(Name, Gui);
         std::vector<std::string> expected{"OpenSCManager 0x80000000",
                                           "OpenService VelkTestSvc 0x20000004",
                                           "StartService VelkTestSvc"};
@@ -47,38 +47,39 @@ TEST_F(TWaitsTest, StartTimesOutOnlyWhenMoreThan300SecondsHavePassed) {
         Scm.Services[Name] = {};
         Scm.Services[Name].OnStart = {{0, svc::ServiceStartPending},
                                       {c.RunningAfter, svc::ServiceRunning}};
-        EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name); }), c.Error);
+        EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name, Gui); }), c.Error);
         EXPECT_EQ(Fake.System.Clock, c.EndsAt);
     }
 }
 
 TEST_F(TWaitsTest, StartEndsWithoutErrorWhenTheServiceStopsAgain) {
     Scm.Services[Name].OnStart = {{0, svc::ServiceStartPending}, {2500, svc::ServiceStopped}};
-    SetRecordingCallback();
-    StartServiceAndWait(Name);
+    SetRecordingGui();
+    StartServiceAndWait(Name, Gui);
     EXPECT_EQ(Fake.System.Clock, 2500u);
     EXPECT_FALSE(IsServiceRunning(Name));
 }
 
 TEST_F(TWaitsTest, StartOfARunningServiceRaisesTheSystemTextWithoutWaiting) {
     Scm.Services[Name].State = svc::ServiceRunning;
-    EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name); }),
+    EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name, Gui); }),
               "An instance of the service is already running");
     EXPECT_EQ(CountCalls("Sleep"), 0);
 }
 
-TEST_F(TWaitsTest, AnErrorFromTheCallbackPassesThroughAfterTheHandlesAreClosed) {
-    ServiceWaitCallback = [] { throw EQelError("interrupted"); };
-    EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name); }), "interrupted");
-    EXPECT_EQ(ErrorOf([&] { StopServiceAndWait(Name); }), "interrupted");
+TEST_F(TWaitsTest, AnErrorFromTheUserInterfacePassesThroughAfterTheHandlesAreClosed) {
+    Fake.Gui.OnProcessMessages = [] { throw EQelError("interrupted"); };
+    Gui = &Fake.Gui;
+    EXPECT_EQ(ErrorOf([&] { StartServiceAndWait(Name, Gui); }), "interrupted");
+    EXPECT_EQ(ErrorOf([&] { StopServiceAndWait(Name, Gui); }), "interrupted");
     // TearDown checks that no handle stayed open.
 }
 
 TEST_F(TWaitsTest, StopSendsTheControlWhileRunningAndPausesAfterEachQuery) {
     Scm.Services[Name].State = svc::ServiceRunning;
     Scm.Services[Name].OnStop = {{0, svc::ServiceStopPending}, {50, svc::ServiceStopped}};
-    SetRecordingCallback();
-    StopServiceAndWait(Name);
+    SetRecordingGui();
+    StopServiceAndWait(Name, Gui);
     EXPECT_THAT(Scm.Calls,
                 ElementsAre("OpenSCManager 0x80000000", "OpenService VelkTestSvc 0x20000004",
                             "QueryServiceStatus VelkTestSvc", "ControlService VelkTestSvc 1",
@@ -88,7 +89,7 @@ TEST_F(TWaitsTest, StopSendsTheControlWhileRunningAndPausesAfterEachQuery) {
 }
 
 TEST_F(TWaitsTest, StopOfAStoppedServiceSendsNoControlAndPausesOnce) {
-    StopServiceAndWait(Name);
+    StopServiceAndWait(Name, Gui);
     EXPECT_THAT(Scm.Calls,
                 ElementsAre("OpenSCManager 0x80000000", "OpenService VelkTestSvc 0x20000004",
                             "QueryServiceStatus VelkTestSvc", "Sleep 1000",
@@ -98,7 +99,7 @@ TEST_F(TWaitsTest, StopOfAStoppedServiceSendsNoControlAndPausesOnce) {
 TEST_F(TWaitsTest, StopWaitsForAStartingServiceAndStopsItOnceItRuns) {
     Scm.Services[Name].State = svc::ServiceStartPending;
     Scm.Script(Name, {{2500, svc::ServiceRunning}});
-    StopServiceAndWait(Name);
+    StopServiceAndWait(Name, Gui);
     EXPECT_EQ(CountCalls("ControlService"), 1);
     EXPECT_EQ(Scm.Services[Name].State, svc::ServiceStopped);
 }
@@ -122,7 +123,7 @@ TEST_F(TWaitsTest, StopTimesOutForServicesThatDoNotStop) {
         Scm.Services[Name] = {};
         Scm.Services[Name].State = c.State;
         Scm.Services[Name].OnStop = c.OnStop;
-        EXPECT_EQ(ErrorOf([&] { StopServiceAndWait(Name); }), "Timeout while stopping.");
+        EXPECT_EQ(ErrorOf([&] { StopServiceAndWait(Name, Gui); }), "Timeout while stopping.");
         EXPECT_EQ(CountCalls("ControlService"), c.Controls);
         EXPECT_EQ(Fake.System.Clock, 301000u);
     }
@@ -132,7 +133,7 @@ TEST_F(TWaitsTest, ARefusedStopControlKeepsTheQueriedState) {
     Scm.Services[Name].State = svc::ServiceRunning;
     Scm.Script(Name, {{2500, svc::ServiceStopped}});
     Scm.Faults["ControlService"] = 1061;
-    StopServiceAndWait(Name);
+    StopServiceAndWait(Name, Gui);
     EXPECT_EQ(CountCalls("ControlService"), 3);
     EXPECT_EQ(Fake.System.Clock, 4000u);
 }

@@ -138,7 +138,8 @@ protected:
     // The language list as the window fills it, from the files now in the language folder.
     std::vector<std::pair<std::string, std::string>> Listed() {
         InitCommonStrings();
-        TQelAdminTool tool(0);
+        THeadlessGui gui;
+        TQelAdminTool tool(gui, 0);
         tool.ListLanguageFiles();
         std::vector<std::pair<std::string, std::string>> listed;
         for (std::size_t i = 0; i < tool.LanguageFiles.Count(); ++i)

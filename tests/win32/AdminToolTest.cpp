@@ -47,12 +47,12 @@ protected:
         InitGlobals();
         InitCommonStrings();
         ASSERT_FALSE(ServiceExists(Name)) << "another test left the service behind";
-        Tool = std::make_unique<TQelAdminTool>(0);
+        Tool = std::make_unique<TQelAdminTool>(Real.Gui, 0);
     }
     void TearDown() override {
         if (ServiceExists(Name)) {
             try {
-                StopServiceAndWait(Name);
+                StopServiceAndWait(Name, &Real.Gui);
             } catch (const std::exception&) {
             }
             UninstallService(Name);

@@ -112,7 +112,6 @@ protected:
 
     void SetUp() override {
         SetPlatform(Real.Get());
-        ServiceWaitCallback = [] {}; // polls every 100 ms
         ASSERT_FALSE(KeyExists("software\\Dorvasen")) << "another test left the key behind";
         ASSERT_FALSE(ServiceExists(Name)) << "another test left the service behind";
         char temp[MAX_PATH] = {};
@@ -124,7 +123,7 @@ protected:
 
     void TearDown() override {
         if (ServiceExists(Name)) {
-            ErrorOf([] { StopServiceAndWait(Name); });
+            ErrorOf([this] { StopServiceAndWait(Name, &Real.Gui); });
             ErrorOf([] { UninstallService(Name); });
             EXPECT_TRUE(Eventually([] { return !ServiceExists(Name); }));
         }
@@ -134,7 +133,6 @@ protected:
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, "software\\Dorvasen");
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, "software\\Dorvasen");
         EXPECT_FALSE(KeyExists("software\\Dorvasen"));
-        ServiceWaitCallback = nullptr;
         SetPlatform(Previous);
     }
 
@@ -162,7 +160,7 @@ TEST_F(RealServiceControl, InstallRegistersAQuotedAutoStartOwnProcessLocalSystem
 TEST_F(RealServiceControl, StartLogStopAndRemove) {
     Install();
     EXPECT_FALSE(IsServiceRunning(Name));
-    StartServiceAndWait(Name);
+    StartServiceAndWait(Name, &Real.Gui);
     EXPECT_TRUE(IsServiceRunning(Name));
 
     const long long first = FileSize(LogFile);
@@ -177,13 +175,13 @@ TEST_F(RealServiceControl, StartLogStopAndRemove) {
                             nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_TRUE(shared);
 
-    EXPECT_EQ(ErrorOf([] { StartServiceAndWait(Name); }),
+    EXPECT_EQ(ErrorOf([this] { StartServiceAndWait(Name, &Real.Gui); }),
               SystemErrorText(Real.System, ERROR_SERVICE_ALREADY_RUNNING));
     EXPECT_TRUE(IsServiceRunning(Name));
 
-    StopServiceAndWait(Name);
+    StopServiceAndWait(Name, &Real.Gui);
     EXPECT_FALSE(IsServiceRunning(Name));
-    EXPECT_EQ(ErrorOf([] { StopServiceAndWait(Name); }), "");
+    EXPECT_EQ(ErrorOf([this] { StopServiceAndWait(Name, &Real.Gui); }), "");
 
     EXPECT_TRUE(UninstallService(Name));
     EXPECT_TRUE(Eventually([] { return !ServiceExists(Name); }));
@@ -207,7 +205,7 @@ TEST_F(RealServiceControl, AnUnknownServiceDoesNotExist) {
     EXPECT_FALSE(ServiceExists("VelkNoSuchService"));
     const std::string unknown = SystemErrorText(Real.System, ERROR_SERVICE_DOES_NOT_EXIST);
     EXPECT_EQ(ErrorOf([] { IsServiceRunning("VelkNoSuchService"); }), unknown);
-    EXPECT_EQ(ErrorOf([] { StartServiceAndWait("VelkNoSuchService"); }), unknown);
+    EXPECT_EQ(ErrorOf([this] { StartServiceAndWait("VelkNoSuchService", &Real.Gui); }), unknown);
 }
 
 TEST_F(RealServiceControl, StartEndsWithTheStandInsOwnOutcome) {
@@ -219,9 +217,9 @@ TEST_F(RealServiceControl, StartEndsWithTheStandInsOwnOutcome) {
         SCOPED_TRACE(c.Behaviour);
         SetString(StandInKey, "TestBehaviour", c.Behaviour);
         Install();
-        EXPECT_EQ(ErrorOf([] { StartServiceAndWait(Name); }), "");
+        EXPECT_EQ(ErrorOf([this] { StartServiceAndWait(Name, &Real.Gui); }), "");
         EXPECT_EQ(IsServiceRunning(Name), c.Running);
-        ErrorOf([] { StopServiceAndWait(Name); });
+        ErrorOf([this] { StopServiceAndWait(Name, &Real.Gui); });
         EXPECT_TRUE(UninstallService(Name));
         EXPECT_TRUE(Eventually([] { return !ServiceExists(Name); }));
     }
