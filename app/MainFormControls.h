@@ -58,6 +58,7 @@ inline constexpr const char* LogMemo = "LogMemo";
 inline constexpr const char* AboutTabSheet = "AboutTabSheet";
 inline constexpr const char* VersionMemo = "VersionMemo";
 inline constexpr const char* OpenTicketButton = "OpenTicketButton";
+inline constexpr const char* SupportBundleButton = "SupportBundleButton";
 
 inline constexpr const char* OkButton = "OkButton";
 inline constexpr const char* CancelButton = "CancelButton";

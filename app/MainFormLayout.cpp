@@ -127,11 +127,12 @@ std::vector<TRow> Rows() {
     add({{LogGroupBox, K::GroupBox, FilesTabSheet, 16, 148, 562, 300, "&Log"}, "&Log"});
     add({{OpenLogFileButton, K::Button, LogGroupBox, 28, 166, 150, 25, "Open Log F&ile...", Tab},
          "Open Log F&ile..."});
+    // In reading order: the Follow box lies between the two buttons.
+    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 140, 17, "Follo&w", Tab}, "Follo&w"});
+    add({{FindButton, K::Button, LogGroupBox, 336, 166, 74, 25, "&Find...", Tab}, "&Find..."});
     add({{OpenLogDirButton, K::Button, LogGroupBox, 416, 166, 150, 25, "Open Log &Directory...",
           Tab},
          "Open Log &Directory..."});
-    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 140, 17, "Follo&w", Tab}, "Follo&w"});
-    add({{FindButton, K::Button, LogGroupBox, 336, 166, 74, 25, "&Find...", Tab}, "&Find..."});
     // The find bar: two rows that the log view makes room for while they show.
     constexpr unsigned Bar = Tab | ctl::Hidden;
     add({{FindEdit, K::Edit, LogGroupBox, 28, 198, 200, 21, "", Bar}});
@@ -147,8 +148,11 @@ std::vector<TRow> Rows() {
           Tab | ctl::ReadOnly | ctl::LogView}});
 
     page(AboutTabSheet, "About", "About");
-    add({{VersionMemo, K::Memo, AboutTabSheet, 16, 78, 562, 340, "Will be filled in Form.Show",
+    add({{VersionMemo, K::Memo, AboutTabSheet, 16, 78, 562, 309, "Will be filled in Form.Show",
           Tab | ctl::ReadOnly}});
+    add({{SupportBundleButton, K::Button, AboutTabSheet, 16, 393, 562, 25,
+          "&Save support information...", Tab},
+         "&Save support information..."});
     add({{OpenTicketButton, K::Button, AboutTabSheet, 16, 424, 562, 25,
           "Open Support &Ticket (opens browser window)...", Tab},
          "Open Support &Ticket (opens browser window)..."});

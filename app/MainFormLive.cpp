@@ -1,8 +1,9 @@
-// The window's live parts: the connection test and the service state that follows the service
-// control manager.
+// The window's live parts: the connection test, the support bundle and the service state that
+// follows the service control manager.
 #include "VELKProbeAdminMain.h"
 
 #include "MainFormControls.h"
+#include "cli/SupportReport.h"
 #include "platform/Platform.h"
 #include "service/ConnectionTest.h"
 #include "service/ServiceState.h"
@@ -27,7 +28,7 @@ private:
 } // namespace
 
 bool TMainForm::Busy() const {
-    return TestingConnection || (Tool && Tool->Busy());
+    return TestingConnection || SavingSupportBundle || (Tool && Tool->Busy());
 }
 
 void TMainForm::TestConnectionButtonClick() {
@@ -64,6 +65,35 @@ void TMainForm::TestConnectionButtonClick() {
         Platform().Gui->ShowMessage(text);
     else
         Platform().Gui->ShowError(text);
+}
+
+void TMainForm::SupportBundleButtonClick() {
+    if (Busy()) return;
+    std::string fileName = "VELK Probe support.zip";
+    if (!Platform().Shell->ChooseSaveFile(
+            Form.Handle(), Translate("pas.probeadmin.bundle.savetitle", "Save support information"),
+            Translate("pas.probeadmin.bundle.filetype", "Zip archives"), "zip", fileName))
+        return;
+    {
+        const TFlagScope saving(SavingSupportBundle);
+        ActionList1Update();
+        const auto bar = Platform().Gui->CreateProgressWindow(
+            Form.Handle(),
+            Translate("pas.probeadmin.bundle.progress", "Saving support information..."), 0, 100,
+            0);
+        bar->Show();
+        WriteSupportBundle(fileName, [&](const std::string&, int percent) {
+            if (percent != bar->Position()) bar->SetPosition(percent);
+            Platform().Gui->ProcessMessages();
+        });
+        bar->Close();
+    }
+    ActionList1Update();
+    Platform().Gui->ShowMessage(SafeFormat(
+        Translate("pas.probeadmin.bundle.saved",
+                  "Support information saved to %s. It holds no access key; send it to support "
+                  "with your request."),
+        {fileName}));
 }
 
 void TMainForm::RefreshServiceState() {

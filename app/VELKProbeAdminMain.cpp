@@ -54,6 +54,9 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
     ISystem& system = *Platform().System;
+    // Before the settings are read: `set` and `import` save only while no window holds it, so
+    // what the window reads cannot change behind its back.
+    const bool alone = TakeInstanceMutex(system);
     Settings = std::make_unique<TQelOptionsProbe>();
     Settings->Load();
     LoadLanguage(Settings->LanguageFile);
@@ -62,16 +65,7 @@ void TMainForm::FormCreate() {
     Tool->ListLanguageFiles();
     Gui().SetApplicationTitle(
         Translate("pas.probeadmin.title", "VELK 7 Probe Administration Tool"));
-
-    const std::string mutexName = "Global\\VELK7-ProbeAdmin";
-    std::uintptr_t mutex = system.CreateNamedMutex(mutexName, true);
-    if (!mutex) {
-        system.Sleep(5000);
-        mutex = system.CreateNamedMutex(mutexName, true);
-    }
-    const std::uint32_t mutexError = system.LastError();
-    if (mutex) InstanceMutex = TMutexHandle(system, mutex);
-    if (mutexError == ErrorAlreadyExists || mutexError == ErrorAccessDenied) {
+    if (!alone) {
         Gui().ShowMessage(Translate("pas.probeadmin.alreadyrunning",
                                     "VELK 7 Probe Administration Tool is already running. Please "
                                     "use the existing instance."));
@@ -81,20 +75,52 @@ void TMainForm::FormCreate() {
     ServiceName = "VELK7ProbeService";
     ServiceDisplayName = "VELK 7 Probe Service";
     ServiceExePath = ProgramDir + "VELK Probe.exe";
-
     Form.ClearItems(LocalIPComboBox);
     Form.AddItem(LocalIPComboBox, Tool->AutoAddressText);
-    for (const std::string& address : system.HostAddresses())
+    CloseMessageId = system.RegisterMessage("VELK7PROBEADMIN");
+    ServiceExeFound = Platform().Files->FileExists(ServiceExePath);
+    Form.SetText(DataPathEdit, DefaultDataDir());
+    Bind();
+}
+
+bool TMainForm::TakeInstanceMutex(ISystem& system) {
+    const std::string mutexName = "Global\\VELK7-ProbeAdmin";
+    std::uintptr_t mutex = system.CreateNamedMutex(mutexName, true);
+    if (!mutex) {
+        system.Sleep(5000);
+        mutex = system.CreateNamedMutex(mutexName, true);
+    }
+    const std::uint32_t error = system.LastError();
+    TMutexHandle held;
+    if (mutex) held = TMutexHandle(system, mutex);
+    // A command-line change holds the mutex only while it saves; another window for good.
+    constexpr std::uint32_t SaveMs = 2000;
+    if ((error != ErrorAlreadyExists && error != ErrorAccessDenied) ||
+        (held && system.WaitForMutex(mutex, SaveMs))) {
+        InstanceMutex = std::move(held);
+        return true;
+    }
+    // Let go before the box: once the other window closes, the next start must not find it.
+    return false;
+}
+
+void TMainForm::ListLocalAddresses() {
+    // The default name shown before the address was known gets it now.
+    const std::string provisional = RemoteDefaultName();
+    for (const std::string& address : Platform().System->HostAddresses())
         Form.AddItem(LocalIPComboBox, address);
     const auto addresses = Form.Items(LocalIPComboBox);
     FirstLocalAddress = addresses.size() >= 2 ? addresses[1]
                                               : Translate("pas.probeadmin.nolocalip",
                                                           "No local IP address available");
-
-    CloseMessageId = system.RegisterMessage("VELK7PROBEADMIN");
-    ServiceExeFound = Platform().Files->FileExists(ServiceExePath);
-    Form.SetText(DataPathEdit, DefaultDataDir());
-    Bind();
+    if (Form.Text(NameEdit) == provisional) Form.SetText(NameEdit, RemoteDefaultName());
+    int localIp = 0;
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        if (addresses[i] == Settings->LocalIP) {
+            localIp = static_cast<int>(i);
+            break;
+        }
+    Form.SetItemIndex(LocalIPComboBox, localIp);
 }
 
 void TMainForm::Bind() {
@@ -111,6 +137,7 @@ void TMainForm::Bind() {
     Form.OnClick(OpenLogFileButton, [this] { Guarded([this] { OpenLogFileButtonClick(); }); });
     Form.OnClick(OpenLogDirButton, [this] { Guarded([this] { OpenLogDirButtonClick(); }); });
     Form.OnClick(OpenTicketButton, [this] { OpenTicketButtonClick(); });
+    Form.OnClick(SupportBundleButton, [this] { Guarded([this] { SupportBundleButtonClick(); }); });
     Form.OnClick(FollowCheckBox, [this] { Guarded([this] { FollowCheckBoxClick(); }); });
     Form.OnClick(TestConnectionButton,
                  [this] { Guarded([this] { TestConnectionButtonClick(); }); });
@@ -123,7 +150,7 @@ void TMainForm::Bind() {
         ActionList1Update();
         UpdateFind();
     });
-    Form.OnMessage(CloseMessageId, [this] { CancelButtonClick(); });
+    Form.OnMessage(CloseMessageId, [this] { CloseMessageReceived(); });
     // A running service wait holds the window's one progress display and the thread's stack.
     Form.OnCloseQuery([this] { return !Busy(); });
 }
@@ -132,15 +159,34 @@ void TMainForm::Run() {
     Form.Run([this] {
         if (!CreationFailed) {
             // A refused second instance still shows itself before its loop ends.
-            try {
-                FormShow();
-            } catch (const std::exception& error) {
-                Gui().ShowError(error.what());
-                Terminated = true;
-            }
+            ShowStep([this] { FormShow(); });
         }
         if (Terminated) Form.Close();
     });
+}
+
+template <typename Step> void TMainForm::ShowStep(Step step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Gui().ShowError(error.what());
+        Terminated = true;
+    }
+}
+
+void TMainForm::FormPainted() {
+    // What may keep the window from appearing waits until it has: the address lookup and the
+    // service control manager.
+    ShowStep([this] {
+        ListLocalAddresses();
+        ServiceInstalled = ServiceExists(ServiceName);
+        if (ServiceInstalled) ServiceRunning = IsServiceRunning(ServiceName);
+        ServiceStateTimer =
+            Gui().CreateTimer(Form.Handle(), 2000, [this] { RefreshServiceState(); });
+        ServiceStateTimer->SetEnabled(true);
+        RefreshServiceState();
+    });
+    if (Terminated) Form.Close();
 }
 
 void TMainForm::TranslateCaptions() {
@@ -155,8 +201,6 @@ void TMainForm::TranslateCaptions() {
 
 void TMainForm::FormShow() {
     Form.SetText(VersionMemo, AboutText());
-    ServiceInstalled = ServiceExists(ServiceName);
-    if (ServiceInstalled) ServiceRunning = IsServiceRunning(ServiceName);
     Form.SetText(ProbeGIDEdit, Settings->GId);
     AccessKeyPlaceholder = std::to_string(Settings->PasswordHash);
 
@@ -169,24 +213,13 @@ void TMainForm::FormShow() {
     Form.SetText(NameEdit, Settings->Name.empty() ? RemoteDefaultName() : Settings->Name);
     if (!Settings->IsLocalProbe) Form.SetChecked(RemoteRadioButton, true);
     Form.SetText(PasswordEdit, AccessKeyPlaceholder);
-
-    int localIp = 0;
-    const auto addresses = Form.Items(LocalIPComboBox);
-    for (std::size_t i = 0; i < addresses.size(); ++i)
-        if (addresses[i] == Settings->LocalIP) {
-            localIp = static_cast<int>(i);
-            break;
-        }
-    Form.SetItemIndex(LocalIPComboBox, localIp);
+    Form.SetItemIndex(LocalIPComboBox, 0); // the stored address, once the list holds it
 
     if (!Settings->DataPath.empty())
         Form.SetText(DataPathEdit, IncludeTrailingBackslash(Settings->DataPath));
     Form.SetText(ReconnectTimeEdit, std::to_string(Settings->ReconnectTime));
     Form.SetActivePage(ProbeControlTabSheet);
     FillLanguageComboBox();
-    ServiceStateTimer = Gui().CreateTimer(Form.Handle(), 2000, [this] { RefreshServiceState(); });
-    ServiceStateTimer->SetEnabled(true);
-    RefreshServiceState();
 }
 
 void TMainForm::FillLanguageComboBox() {
@@ -215,6 +248,15 @@ void TMainForm::FormDestroy() {
 void TMainForm::CancelButtonClick() {
     // Closing asks the close query, so a running wait keeps the window open.
     if (Busy()) return;
+    Form.Close();
+}
+
+void TMainForm::CloseMessageReceived() {
+    // A wait cannot be cut short: the window closes when it has ended.
+    CloseRequested = true;
+    if (Busy()) return;
+    // Whatever the window shows ends as its Cancel or No would, and no box follows.
+    Gui().CloseBoxes();
     Form.Close();
 }
 
@@ -287,6 +329,16 @@ void TMainForm::StopActionExecute() {
 
 void TMainForm::ActionList1Update() {
     if (!Tool) return; // creation stopped early
+    if (CloseRequested && !Busy()) {
+        CloseMessageReceived();
+        return;
+    }
+    // The first idle update comes once the shown window has been painted.
+    if (!Painted && !Terminated) {
+        Painted = true;
+        FormPainted();
+        if (Terminated) return;
+    }
     const bool remote = Form.Checked(RemoteRadioButton);
     // While a wait runs, no second service operation may start.
     const bool idle = !Busy();
@@ -296,6 +348,7 @@ void TMainForm::ActionList1Update() {
     Form.SetEnabled(StopButton, idle && ServiceRunning);
     Form.SetVisible(NotFoundLabel, !ServiceExeFound);
     Form.SetEnabled(TestConnectionButton, idle);
+    Form.SetEnabled(SupportBundleButton, idle);
     Form.SetEnabled(ServerEdit, remote);
     Form.SetEnabled(PasswordEdit, remote);
     Form.SetEnabled(Password2Edit, remote && Form.Text(PasswordEdit) != AccessKeyPlaceholder);

@@ -40,9 +40,13 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Runs once the shown window has been painted.
+    void FormPainted();
     void FormDestroy();
     void TranslateCaptions();
     void CancelButtonClick();
+    // Another program asked every window of the tool to close.
+    void CloseMessageReceived();
     void LocalRadioButtonClick();
     void RemoteRadioButtonClick();
     void ProbeGIDButtonClick();
@@ -66,6 +70,8 @@ public:
     void FilterCheckBoxClick();
     // Ctrl+F, F3 and Shift+F3 anywhere; Enter and Escape in the find bar.
     bool KeyPressed(const TKeyPress& key);
+    // Asks where, then writes the support bundle with a progress bar.
+    void SupportBundleButtonClick();
     // Asks the service control manager for the service's state; the flags and the state line
     // follow its answer.
     void RefreshServiceState();
@@ -78,6 +84,9 @@ private:
     std::unique_ptr<TQelAdminTool> Tool;
     std::unique_ptr<ITimer> ServiceStateTimer;
     bool TestingConnection = false;
+    bool SavingSupportBundle = false;
+    bool Painted = false;
+    bool CloseRequested = false;
     std::unique_ptr<ITimer> FollowTimer;
     TLogPosition LogPosition;
     bool LogShown = false;
@@ -96,6 +105,11 @@ private:
     // Shows what the log has gained since; never raises.
     void FollowLog();
 
+    // Creates and owns the single-instance mutex; false when another window holds it.
+    bool TakeInstanceMutex(ISystem& system);
+    void ListLocalAddresses();
+    // Runs a show step; an error it raises is shown and ends the program.
+    template <typename Step> void ShowStep(Step step);
     std::string RemoteDefaultName() const;
     void FillLanguageComboBox();
     void StopCheck(const std::string& key, const std::string& english, const std::string& page,

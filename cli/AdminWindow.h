@@ -3,6 +3,7 @@
 #include "SettingsUpdate.h"
 #include "platform/Console.h"
 #include "platform/Peers.h"
+#include "platform/System.h"
 
 #include <optional>
 
@@ -13,6 +14,7 @@ inline const std::string AdminWindowCloseMessage = "VELK7PROBEADMIN";
 inline constexpr unsigned AdminWindowCloseSeconds = 15;
 
 // An open administration window would save its own fields over a change with its Ok: none when
-// no window is open or it has closed when asked (`closeWindow`), else the refusal.
+// no window is open or it has closed when asked (`closeWindow`), else the refusal. With none,
+// `held` keeps the window's mutex, so that no window starts until the change is saved.
 std::optional<TUpdateOutcome> EnsureNoAdminWindow(IPeers& peers, IConsole& console,
-                                                  bool closeWindow);
+                                                  bool closeWindow, TMutexHandle& held);

@@ -23,6 +23,7 @@ const std::vector<TCommandRow> CommandRows{
      "FILE",
      text::CommandImport,
      {TOption::CreateDataPath, TOption::CloseWindow, TOption::WithIdentity}},
+    {"support-bundle", "FILE.zip", text::CommandSupportBundle, {}},
     {"help", "[COMMAND]", text::CommandHelp, {}},
 };
 

@@ -7,6 +7,7 @@
 #include "SettingsUpdate.h"
 #include "platform/Console.h"
 #include "platform/Peers.h"
+#include "service/ConnectionTest.h"
 #include "service/QelAdminTools.h"
 
 #include <string>
@@ -42,6 +43,12 @@ TCommandResult RunImport(TConfigSession& session);
 TCommandResult RunExport(TConfigSession& session);
 TCommandResult RunService(TConfigSession& session);
 TCommandResult RunTestConnection(TConfigSession& session);
+TCommandResult RunSupportBundle(TConfigSession& session);
+
+// What show prints, without its arguments.
+TCommandResult ShowStoredSettings();
+// The core server that test-connection tries on the stored settings.
+TConnectionTarget StoredConnectionTarget(const TQelOptionsProbe& settings);
 
 // The service's state as the machine-readable output names it, the same in every language:
 // "not installed", "stopped", "running", "pending" or "paused".

@@ -46,6 +46,10 @@ inline constexpr TConfigText CommandTestConnection{
 inline constexpr TConfigText UsageTestSettings{
     "pas.probeconfig.usage.testsettings",
     "Settings of test-connection (NAME=VALUE), tested instead of the stored ones:"};
+inline constexpr TConfigText CommandSupportBundle{
+    "pas.probeconfig.command.supportbundle",
+    "Writes one zip for support: a report, the settings without the access key, the probe's "
+    "logs and the language file."};
 inline constexpr TConfigText CommandHelp{"pas.probeconfig.command.help",
                                          "Shows this text, or the text of one command."};
 inline constexpr TConfigText SettingName{"pas.probeconfig.setting.name", "the probe's name"};
@@ -190,6 +194,11 @@ inline constexpr TConfigText NoChange{"pas.probeconfig.result.nochange",
 inline constexpr TConfigText Saved{"pas.probeconfig.result.saved", "Settings saved. Changed: %s"};
 inline constexpr TConfigText SavedAsShown{"pas.probeconfig.result.savedasshown", "Settings saved."};
 inline constexpr TConfigText Exported{"pas.probeconfig.result.exported", "Settings written to %s."};
+inline constexpr TConfigText BundleReport{"pas.probeconfig.bundle.report",
+                                          "Collecting the report ..."};
+inline constexpr TConfigText BundleWriting{"pas.probeconfig.bundle.writing", "Writing %s ..."};
+inline constexpr TConfigText BundleWritten{"pas.probeconfig.bundle.written",
+                                           "Support information written to %0:s (%1:s bytes)."};
 inline constexpr TConfigText IdentityKept{
     "pas.probeconfig.result.identitykept",
     "This probe keeps its Id and GID; give --with-identity to take them from the file."};

@@ -32,6 +32,7 @@ public:
     // A line like any message: the console has no icons.
     void ShowError(const std::string& text) override { ShowMessage(text); }
     bool AskQuestion(const std::string& caption, const std::string& text) override;
+    void CloseBoxes() override {} // no window asks a console to close
     std::unique_ptr<IProgressWindow> CreateProgressWindow(TWindowHandle owner,
                                                           const std::string& title, int minimum,
                                                           int maximum, int position) override;

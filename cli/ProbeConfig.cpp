@@ -65,6 +65,7 @@ TCommandResult Dispatch(TConfigSession& session, const std::string& version) {
     if (line.Command == "service") return RunService(session);
     if (line.Command == "test-connection") return RunTestConnection(session);
     if (line.Command == "export") return RunExport(session);
+    if (line.Command == "support-bundle") return RunSupportBundle(session);
     return RunImport(session);
 }
 

@@ -17,8 +17,9 @@ constexpr std::uint64_t SettingsFileLimit = 1 << 20;
 
 TCommandResult Apply(TConfigSession& session, const TSettingsChange& change) {
     const TCommandLine& line = session.Line;
-    if (auto refused =
-            EnsureNoAdminWindow(session.Peers, session.Console, line.Has(TOption::CloseWindow)))
+    TMutexHandle windowMutex;
+    if (auto refused = EnsureNoAdminWindow(session.Peers, session.Console,
+                                           line.Has(TOption::CloseWindow), windowMutex))
         return ResultOf(*refused);
     const TUpdateOutcome outcome =
         UpdateSettings(change, session.Tool.LanguageFiles, line.Has(TOption::CreateDataPath));

@@ -7,6 +7,10 @@ TCommandResult RunShow(TConfigSession& session) {
     if (!session.Line.Operands.empty())
         return UsageFailure(
             {session.Line.Operands[0], Tr(text::Unexpected, {session.Line.Operands[0]})});
+    return ShowStoredSettings();
+}
+
+TCommandResult ShowStoredSettings() {
     TQelOptionsProbe settings;
     if (const TUpdateOutcome loaded = LoadSettings(settings); loaded.Code != TExitCode::Done)
         return ResultOf(loaded);

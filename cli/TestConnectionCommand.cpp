@@ -112,3 +112,7 @@ TCommandResult RunTestConnection(TConfigSession& session) {
     }
     return result;
 }
+
+TConnectionTarget StoredConnectionTarget(const TQelOptionsProbe& settings) {
+    return TargetOf(settings, {});
+}

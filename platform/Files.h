@@ -36,4 +36,10 @@ public:
     // Creates the file, replacing an existing one, with exactly these bytes; returns the
     // platform's error code.
     virtual std::uint32_t WriteWholeFile(const std::string& path, const std::string& data) = 0;
+    // A file's size and last write time (the platform's own count, larger is later); false when
+    // there is no such file.
+    virtual bool FileSizeAndTime(const std::string& path, std::uint64_t& size,
+                                 std::uint64_t& modified) = 0;
+    // The bytes free to the caller on the volume of `path`; false when the platform cannot tell.
+    virtual bool FreeSpace(const std::string& path, std::uint64_t& bytes) = 0;
 };

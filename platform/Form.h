@@ -78,7 +78,9 @@ struct TFormLayout {
 // - A control is shown when it, its group box and its page are visible and its page is the
 //   active one. Only a shown and enabled control can be clicked (a click on another does
 //   nothing) or take the focus. The focus leaves a control that is disabled or stops being
-//   shown; then no control has it.
+//   shown for the next stop of the keyboard order (Tab's), never for nowhere; when the control's
+//   page was left, for the first stop, on the page shown. The real window's tab strip is a stop
+//   too, after the last control.
 // - Enabled and visible are each control's own state: hiding a group box or a page hides its
 //   controls too, disabling a group box does not disable them. An edit's label follows the edit:
 //   enabling, disabling, showing or hiding the edit does the same to its label.

@@ -37,6 +37,9 @@ public:
     virtual void ShowError(const std::string& text) = 0;
     // Modal, Yes and No, no icon; true only for Yes.
     virtual bool AskQuestion(const std::string& caption, const std::string& text) = 0;
+    // The program is closing: ends the boxes and dialogs open now as their Cancel or No would;
+    // from then on no box is shown and every question answers No.
+    virtual void CloseBoxes() = 0;
 
     // Non-modal and centred; the title in its title bar, a bar from `minimum` to `maximum`,
     // no text and no cancel button. Hidden until shown.

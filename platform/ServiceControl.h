@@ -25,7 +25,11 @@ inline constexpr std::uint32_t ServiceStop = 0x0020;
 inline constexpr std::uint32_t ServiceAllAccess = 0x000F01FF;
 
 inline constexpr std::uint32_t ServiceWin32OwnProcess = 0x00000010;
+inline constexpr std::uint32_t ServiceBootStart = 0x00000000;
+inline constexpr std::uint32_t ServiceSystemStart = 0x00000001;
 inline constexpr std::uint32_t ServiceAutoStart = 0x00000002;
+inline constexpr std::uint32_t ServiceDemandStart = 0x00000003;
+inline constexpr std::uint32_t ServiceDisabled = 0x00000004;
 inline constexpr std::uint32_t ServiceErrorNormal = 0x00000001;
 
 inline constexpr std::uint32_t ServiceControlStop = 1;
@@ -43,6 +47,13 @@ inline constexpr std::uint32_t ErrorServiceNotActive = 1062;
 inline constexpr std::uint32_t ErrorServiceMarkedForDelete = 1072;
 inline constexpr std::uint32_t ErrorServiceExists = 1073;
 } // namespace svc
+
+// What the service control manager holds about how a service runs.
+struct TServiceConfig {
+    std::string BinaryPath;
+    std::uint32_t StartType = 0;
+    std::string Account; // the service's logon account
+};
 
 // The service control manager of the local computer, in the platform's own numbers. Failures are
 // reported as the platform reports them: a null handle or false, with the reason in the system's
@@ -62,6 +73,7 @@ public:
     virtual bool ControlService(TServiceHandle service, std::uint32_t control,
                                 std::uint32_t& state) = 0;
     virtual bool QueryServiceStatus(TServiceHandle service, std::uint32_t& state) = 0;
+    virtual bool QueryServiceConfigA(TServiceHandle service, TServiceConfig& config) = 0;
     // No load-order group, tag, dependencies, account (LocalSystem) or password.
     virtual TServiceHandle CreateServiceA(TServiceHandle manager, const std::string& name,
                                           const std::string& displayName, std::uint32_t access,

@@ -25,6 +25,10 @@ public:
 
     // A named mutex; 0 when none was returned. The last error tells whether it existed.
     virtual std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) = 0;
+    // Waits up to `milliseconds` to own the mutex; true once this thread owns it, also when its
+    // owner ended without letting it go.
+    virtual bool WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) = 0;
+    // Lets go of the mutex if this thread owns it, and closes the handle.
     virtual void CloseMutex(std::uintptr_t mutex) = 0;
     // The same number in every process that registers the name (0xC000 to 0xFFFF).
     virtual std::uint32_t RegisterMessage(const std::string& name) = 0;

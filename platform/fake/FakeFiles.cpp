@@ -23,6 +23,7 @@ std::string TFakeFiles::Key(const std::string& path) {
 void TFakeFiles::PutFile(const std::string& path, const std::string& content) {
     if (!Files.count(Key(path))) Order.push_back(path);
     Files[Key(path)] = content;
+    Modified[Key(path)] = ++Clock;
 }
 
 void TFakeFiles::PutDirectory(const std::string& path) {
@@ -107,7 +108,27 @@ std::uint32_t TFakeFiles::WriteWholeFile(const std::string& path, const std::str
     if (Directories.count(Key(path)) != 0) return ErrorAccessDenied;
     if (!Files.count(Key(path))) Order.push_back(path);
     Files[Key(path)] = data;
+    Modified[Key(path)] = ++Clock;
     return 0;
+}
+
+bool TFakeFiles::FileSizeAndTime(const std::string& path, std::uint64_t& size,
+                                 std::uint64_t& modified) {
+    const auto file = Files.find(Key(path));
+    if (file == Files.end()) return false;
+    size = file->second.size();
+    modified = Modified[Key(path)];
+    return true;
+}
+
+void TFakeFiles::SetModified(const std::string& path, std::uint64_t modified) {
+    Modified[Key(path)] = modified;
+}
+
+bool TFakeFiles::FreeSpace(const std::string&, std::uint64_t& bytes) {
+    if (!FreeBytes) return false;
+    bytes = *FreeBytes;
+    return true;
 }
 
 std::string TFakeFiles::Content(const std::string& path) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     std::vector<std::string> ListDirectory(const std::string& directory,
                                            const std::string& pattern) override;
     std::uint32_t WriteWholeFile(const std::string& path, const std::string& data) override;
+    // Files put later are newer, unless given a time of their own.
+    bool FileSizeAndTime(const std::string& path, std::uint64_t& size,
+                         std::uint64_t& modified) override;
+    void SetModified(const std::string& path, std::uint64_t modified);
+    std::optional<std::uint64_t> FreeBytes = 5ull << 30; // none: the platform cannot tell
+    bool FreeSpace(const std::string& path, std::uint64_t& bytes) override;
     // The bytes of a file, empty when it does not exist.
     std::string Content(const std::string& path) const;
 
@@ -37,5 +44,7 @@ private:
     std::map<std::string, std::string> Files;
     std::set<std::string> Directories;
     std::map<std::string, std::uint32_t> Held;
+    std::map<std::string, std::uint64_t> Modified;
+    std::uint64_t Clock = 0;
     static std::string Key(const std::string& path);
 };

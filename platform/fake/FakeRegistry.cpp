@@ -135,6 +135,7 @@ std::uint32_t TFakeRegistry::SetValue(TRegHandle key, const std::string& name, s
     if (handle == Handles.end()) return ErrorInvalidHandle;
     if (const auto fault = WriteErrors.find(name); fault != WriteErrors.end()) return fault->second;
     Written.push_back(name);
+    if (OnWrite) OnWrite();
     Keys[handle->second].Values[Lower(name)] = {name, TValue{type, data}};
     return 0;
 }

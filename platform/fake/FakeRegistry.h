@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,6 +39,7 @@ public:
     // What happened.
     std::vector<std::uint32_t> OpenAttempts; // access masks, in order
     std::vector<std::string> Written;        // value names, in order
+    std::function<void()> OnWrite;           // runs as each value is written
     int OpenKeys() const { return static_cast<int>(Handles.size()); }
 
     std::uint32_t OpenKey(TRegHandle root, const std::string& path, std::uint32_t access,

@@ -194,6 +194,16 @@ bool TFakeServiceControl::QueryServiceStatus(TServiceHandle service, std::uint32
     return true;
 }
 
+bool TFakeServiceControl::QueryServiceConfigA(TServiceHandle service, TServiceConfig& config) {
+    const THandle* handle = Find(service, TKind::Service, svc::ServiceQueryConfig);
+    Record("QueryServiceConfig" + (handle ? " " + handle->Service : std::string()));
+    if (!handle || Faulted("QueryServiceConfig")) return false;
+    const TService& found = Services.at(handle->Service);
+    config = {found.BinaryPath, found.StartType, found.Account};
+    System.SetLastError(0);
+    return true;
+}
+
 TServiceHandle TFakeServiceControl::CreateServiceA(TServiceHandle manager, const std::string& name,
                                                    const std::string& displayName,
                                                    std::uint32_t access, std::uint32_t serviceType,

@@ -34,6 +34,7 @@ public:
         std::uint32_t ServiceType = svc::ServiceWin32OwnProcess;
         std::uint32_t StartType = svc::ServiceAutoStart;
         std::uint32_t ErrorControl = svc::ServiceErrorNormal;
+        std::string Account = "LocalSystem";
     };
 
     std::map<std::string, TService> Services; // by key name
@@ -58,6 +59,7 @@ public:
     bool ControlService(TServiceHandle service, std::uint32_t control,
                         std::uint32_t& state) override;
     bool QueryServiceStatus(TServiceHandle service, std::uint32_t& state) override;
+    bool QueryServiceConfigA(TServiceHandle service, TServiceConfig& config) override;
     TServiceHandle CreateServiceA(TServiceHandle manager, const std::string& name,
                                   const std::string& displayName, std::uint32_t access,
                                   std::uint32_t serviceType, std::uint32_t startType,

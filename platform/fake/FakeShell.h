@@ -29,4 +29,15 @@ public:
         Executed.push_back({owner, verb, file, showCommand});
         return ExecuteResult;
     }
+
+    // The save dialog's answer: the path chosen, none for cancel. The proposed name is kept.
+    std::optional<std::string> SaveChoice;
+    std::string ProposedFileName;
+    bool ChooseSaveFile(std::uintptr_t, const std::string&, const std::string&, const std::string&,
+                        std::string& fileName) override {
+        ProposedFileName = fileName;
+        if (!SaveChoice) return false;
+        fileName = *SaveChoice;
+        return true;
+    }
 };

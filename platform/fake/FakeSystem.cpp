@@ -41,6 +41,7 @@ int TFakeSystem::CompareTextIgnoreCase(const std::string& a, const std::string& 
 
 std::uintptr_t TFakeSystem::CreateNamedMutex(const std::string& name, bool) {
     MutexNames.push_back(name);
+    if (OnCreateMutex) OnCreateMutex();
     std::pair<std::uintptr_t, std::uint32_t> result{1, 0};
     if (!MutexResults.empty()) {
         result = MutexResults.front();
@@ -49,6 +50,14 @@ std::uintptr_t TFakeSystem::CreateNamedMutex(const std::string& name, bool) {
     Error = result.second;
     if (result.first) OpenMutexes.insert(result.first);
     return result.first;
+}
+
+bool TFakeSystem::WaitForMutex(std::uintptr_t, std::uint32_t milliseconds) {
+    MutexWaitTimes.push_back(milliseconds);
+    if (MutexWaits.empty()) return false;
+    const bool owned = MutexWaits.front();
+    MutexWaits.pop_front();
+    return owned;
 }
 
 std::uint32_t TFakeSystem::RegisterMessage(const std::string& name) {

@@ -33,7 +33,12 @@ public:
     // Mutexes: each attempt takes the next result (handle, last error); then (1, 0).
     std::deque<std::pair<std::uintptr_t, std::uint32_t>> MutexResults;
     std::vector<std::string> MutexNames;
+    // Runs as a mutex is created, before its result: what had happened by then.
+    std::function<void()> OnCreateMutex;
     std::set<std::uintptr_t> OpenMutexes;
+    // Waits for a mutex: each takes the next answer; then the mutex stays another's (false).
+    std::deque<bool> MutexWaits;
+    std::vector<std::uint32_t> MutexWaitTimes;
     std::vector<std::string> Addresses = {"192.168.0.5", "10.0.0.7"};
     bool AddressLookupFails = false;
     std::vector<std::uint32_t> Sleeps;
@@ -43,6 +48,7 @@ public:
     std::function<void(std::uint32_t milliseconds)> OnSleep;
 
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
+    bool WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) override;
     void CloseMutex(std::uintptr_t mutex) override { OpenMutexes.erase(mutex); }
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;

@@ -89,10 +89,38 @@ bool THeadlessForm::CanFocus(const std::string& control) const {
     return IsKind(state.Kind, kinds::Focusable) && state.Enabled && IsShown(control);
 }
 
+bool THeadlessForm::IsTabStop(const std::string& control) const {
+    if (!CanFocus(control)) return false;
+    const TState& state = At(control);
+    if (state.Kind != TControlKind::RadioButton) return true;
+    std::string first;
+    for (const std::string& name : KeyboardOrder) {
+        const TState& sibling = Controls.at(name);
+        if (sibling.Kind != TControlKind::RadioButton || sibling.Parent != state.Parent) continue;
+        if (sibling.Checked) return name == control;
+        if (first.empty()) first = name;
+    }
+    return first == control;
+}
+
 void THeadlessForm::DropLostFocus() {
-    if (!FocusedControl.empty() && !CanFocus(FocusedControl)) {
-        FocusedControl.clear();
-        SelectedControl.clear();
+    if (FocusedControl.empty() || CanFocus(FocusedControl)) return;
+    const std::string lost = std::exchange(FocusedControl, {});
+    SelectedControl.clear();
+    // When its page was left, the first stop, which is on the page shown.
+    bool pageLeft = false;
+    for (std::string at = lost; !at.empty(); at = At(at).Parent)
+        pageLeft = pageLeft || (At(at).Kind == TControlKind::Page && at != Page);
+    const auto from = std::find(KeyboardOrder.begin(), KeyboardOrder.end(), lost);
+    const std::size_t start = pageLeft || from == KeyboardOrder.end()
+                                  ? KeyboardOrder.size() - 1
+                                  : static_cast<std::size_t>(from - KeyboardOrder.begin());
+    for (std::size_t step = 1; step <= KeyboardOrder.size(); ++step) {
+        const std::string& next = KeyboardOrder[(start + step) % KeyboardOrder.size()];
+        if (next != lost && IsTabStop(next)) {
+            FocusedControl = next;
+            return;
+        }
     }
 }
 
@@ -148,10 +176,13 @@ void THeadlessForm::RequestClose() {
 }
 
 void THeadlessForm::ProcessEvents() {
-    for (; PendingCloses > 0 && !Closed; --PendingCloses)
-        if (!CloseQuery || CloseQuery()) Closed = true;
-    PendingCloses = 0;
-    if (!Closed) Idle();
+    // A close that the idle update asks for is queued like any other: the loop takes it next.
+    do {
+        for (; PendingCloses > 0 && !Closed; --PendingCloses)
+            if (!CloseQuery || CloseQuery()) Closed = true;
+        PendingCloses = 0;
+        if (!Closed) Idle();
+    } while (PendingCloses > 0 && !Closed);
 }
 
 void THeadlessForm::Idle() {
@@ -417,17 +448,8 @@ bool THeadlessForm::BrowseForFolder(const std::string& initial, std::string& cho
 void THeadlessForm::Run(std::function<void()> onShow) {
     if (Closed) throw EQelError("The window has been closed already.");
     Shown = true;
-    // The first stop of the keyboard order; a group of radio buttons stops at its checked one.
     for (const std::string& name : KeyboardOrder) {
-        const TState& state = Controls.at(name);
-        if (state.Kind == TControlKind::RadioButton && !state.Checked) {
-            bool groupChecked = false;
-            for (const auto& [other, sibling] : Controls)
-                groupChecked = groupChecked || (sibling.Kind == TControlKind::RadioButton &&
-                                                sibling.Parent == state.Parent && sibling.Checked);
-            if (groupChecked) continue;
-        }
-        if (CanFocus(name)) {
+        if (IsTabStop(name)) {
             FocusedControl = name;
             break;
         }

@@ -125,7 +125,10 @@ private:
     const TState& At(const std::string& control) const;
     bool IsShown(const std::string& control) const;
     bool CanFocus(const std::string& control) const;
-    // The focus leaves a control that can no longer hold it.
+    // A stop of Tab: a control that can take the focus; of a group of radio buttons, only the
+    // checked one (the first, when none is).
+    bool IsTabStop(const std::string& control) const;
+    // The focus leaves a control that can no longer hold it, for the next stop of Tab.
     void DropLostFocus();
     void RunClick(const std::string& control);
 };

@@ -35,6 +35,7 @@ THeadlessGui::THeadlessGui() : Timers([this] { return Clock ? Clock() : 0; }) {
 }
 
 bool THeadlessGui::Answer(TBoxKind kind, const std::string& caption, const std::string& text) {
+    if (Closing) return false;
     Shown.push_back({kind, caption, text});
     const char* name = kind == TBoxKind::Message ? "message"
                        : kind == TBoxKind::Error ? "error"

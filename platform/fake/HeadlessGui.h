@@ -49,6 +49,9 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     bool AskQuestion(const std::string& caption, const std::string& text) override;
+    // Boxes asked for afterwards are not shown, so not recorded either.
+    void CloseBoxes() override { Closing = true; }
+    bool Closing = false;
     std::unique_ptr<IProgressWindow> CreateProgressWindow(TWindowHandle owner,
                                                           const std::string& title, int minimum,
                                                           int maximum, int position) override;

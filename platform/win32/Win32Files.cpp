@@ -113,3 +113,22 @@ std::uint32_t TWin32Files::WriteWholeFile(const std::string& path, const std::st
     }
     return 0;
 }
+
+bool TWin32Files::FileSizeAndTime(const std::string& path, std::uint64_t& size,
+                                  std::uint64_t& modified) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    modified = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+bool TWin32Files::FreeSpace(const std::string& path, std::uint64_t& bytes) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExA(path.c_str(), &available, nullptr, nullptr)) return false;
+    bytes = available.QuadPart;
+    return true;
+}

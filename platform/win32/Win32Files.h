@@ -16,4 +16,7 @@ public:
     std::vector<std::string> ListDirectory(const std::string& directory,
                                            const std::string& pattern) override;
     std::uint32_t WriteWholeFile(const std::string& path, const std::string& data) override;
+    bool FileSizeAndTime(const std::string& path, std::uint64_t& size,
+                         std::uint64_t& modified) override;
+    bool FreeSpace(const std::string& path, std::uint64_t& bytes) override;
 };

@@ -176,11 +176,14 @@ void TWin32Form::CreateControl(const TControlLayout& layout) {
 
 void TWin32Form::CreatePage(TControl& control, const TPlace& place) {
     if (!Tabs) {
-        Tabs =
-            CreateChild(0, WC_TABCONTROLA, "", place.Style | WS_VISIBLE | WS_CLIPSIBLINGS, place);
+        // A stop of the keyboard order, where Left and Right switch pages.
+        Tabs = CreateChild(0, WC_TABCONTROLA, "",
+                           place.Style | WS_TABSTOP | WS_VISIBLE | WS_CLIPSIBLINGS, place);
         // The pages' controls stand on the window, not on the tab: a themed tab's white
         // body would leave them in grey boxes.
         SetWindowTheme(Tabs, L" ", L" "); // no such theme class: classic drawing
+        // The titles' room around their text is given in pixels, not scaled by the system.
+        SendMessageA(Tabs, TCM_SETPADDING, 0, MAKELPARAM(Scale(6), Scale(3)));
     }
     control.Tab = static_cast<int>(Pages.size());
     TCITEMA item{};
@@ -262,6 +265,7 @@ void TWin32Form::CreateSpinEdit(TControl& control, const TPlace& place) {
                                      UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                                  arrowsPlace);
     SendMessageA(control.Arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(control.Window), 0);
+    FitArrows(control);
     if (layout.Minimum < layout.Maximum)
         SendMessageA(control.Arrows, UDM_SETRANGE32, static_cast<WPARAM>(layout.Minimum),
                      layout.Maximum);
@@ -282,6 +286,7 @@ void TWin32Form::CreateComboBox(TControl& control, const TPlace& place) {
     withList.Height = place.Height + Scale(160);
     control.Window = CreateChild(
         0, "COMBOBOX", "", place.Style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, withList);
+    FitDropDown(control.Window, place.Height);
 }
 
 void TWin32Form::CreateCheckBox(TControl& control, const TPlace& place) {
@@ -309,7 +314,41 @@ void TWin32Form::CreateMemo(TControl& control, const TPlace& place) {
     // A multi-line edit takes only 32,767 characters through its own editing messages
     // (a log appended piece by piece) unless told otherwise.
     SendMessageA(control.Window, EM_SETLIMITTEXT, 0, 0);
+    PassTabThrough(control.Window);
     SetWindowTextA(control.Window, MemoText(control.Layout.Caption).c_str());
+}
+
+// The arrows place themselves beside their field, as tall as it, but at a width that the system
+// does not scale: they are widened to the scaled width, taken from the field.
+void TWin32Form::FitArrows(const TControl& control) {
+    RECT arrows{};
+    RECT field{};
+    GetWindowRect(control.Arrows, &arrows);
+    GetWindowRect(control.Window, &field);
+    MapWindowPoints(nullptr, Window.get(), reinterpret_cast<POINT*>(&arrows), 2);
+    MapWindowPoints(nullptr, Window.get(), reinterpret_cast<POINT*>(&field), 2);
+    const int extra = Scale(16) - (arrows.right - arrows.left);
+    if (extra <= 0) return;
+    SetWindowPos(control.Window, nullptr, 0, 0, field.right - field.left - extra,
+                 field.bottom - field.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control.Arrows, nullptr, arrows.left - extra, arrows.top, Scale(16),
+                 arrows.bottom - arrows.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A drop-down list's closed height follows its selection field's item height, which the system
+// takes from the font without the scaled margins of a text field: set so that the two match.
+// The height set and the height read back differ by a margin of the system's own, so the first
+// step measures the closed list and a second one corrects it.
+void TWin32Form::FitDropDown(HWND combo, int height) {
+    LRESULT item = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int step = 0; item != CB_ERR && step < 2; ++step) {
+        RECT closed{};
+        GetWindowRect(combo, &closed);
+        const int difference = height - (closed.bottom - closed.top);
+        if (difference == 0) return;
+        item += difference;
+        SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+    }
 }
 
 // An edit's label is as wide as its text, like a label that sizes itself.

@@ -1,6 +1,7 @@
 // Platform code only: dialog windows made from a control table. Win32Form.cpp makes the window
 // and its controls, Win32FormEvents.cpp runs its events, Win32FormAccessors.cpp reads and sets its
-// controls, Win32FolderDialog.cpp shows the folder dialog.
+// controls, Win32FormKeyboard.cpp adds the keyboard beyond the dialog manager's,
+// Win32FolderDialog.cpp shows the folder dialog.
 #pragma once
 
 #include "Win32Api.h"
@@ -152,6 +153,20 @@ private:
     void RunHandler(const std::function<void()>& handler);
     // The window's key handler takes the key before the control and the dialog manager.
     bool KeyTaken(const MSG& message);
+
+    // The keyboard: true when the message was taken.
+    bool KeyPressed(const MSG& message);
+    bool AccessKeyPressed(char key);
+    void StepPage(int by);
+    void PassTabThrough(HWND memo);
+    // The control whose window is or holds `window`, or None.
+    std::size_t ControlOf(HWND window) const;
+    bool OnActivePage(std::size_t index) const;
+    void FocusAfter(std::size_t lost);
+
+    // Sizes that the system does not scale with the font.
+    void FitArrows(const TControl& control);
+    void FitDropDown(HWND combo, int height);
 };
 
 std::unique_ptr<IForm> CreateWin32Form(const TFormLayout& layout);

@@ -129,7 +129,10 @@ std::string TWin32Form::Text(const std::string& control) const {
 
 void TWin32Form::SetEnabled(const std::string& control, bool enabled) {
     const TControl& found = FindKind(control, kinds::Stated);
+    const std::size_t index = IndexOf(control);
+    const bool hadFocus = !enabled && ControlOf(GetFocus()) == index;
     EnableWindow(found.Window, enabled);
+    if (hadFocus) FocusAfter(index);
     if (found.Arrows) EnableWindow(found.Arrows, enabled);
     if (found.Label != None) EnableWindow(Controls[found.Label].Window, enabled);
 }
@@ -312,11 +315,13 @@ bool TWin32Form::EffectivelyShown(std::size_t index) const {
 }
 
 void TWin32Form::ApplyVisibility() {
+    const std::size_t focused = ControlOf(GetFocus());
     for (std::size_t i = 0; i < Controls.size(); ++i) {
         const int show = EffectivelyShown(i) ? SW_SHOWNA : SW_HIDE;
         if (Controls[i].Window) ShowWindow(Controls[i].Window, show);
         if (Controls[i].Arrows) ShowWindow(Controls[i].Arrows, show);
     }
+    if (focused != None && !EffectivelyShown(focused)) FocusAfter(focused);
 }
 
 void TWin32Form::OnClick(const std::string& control, std::function<void()> handler) {

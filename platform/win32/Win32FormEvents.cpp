@@ -103,7 +103,11 @@ LRESULT TWin32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (LOWORD(wParam) == WA_INACTIVE) {
             SavedFocus = GetFocus();
         } else if (SavedFocus && IsWindow(SavedFocus) && IsChild(window, SavedFocus)) {
-            ::SetFocus(SavedFocus);
+            // Unless it was disabled or hidden meanwhile, as by a message box's answer.
+            if (IsWindowEnabled(SavedFocus) && IsWindowVisible(SavedFocus))
+                ::SetFocus(SavedFocus);
+            else if (const std::size_t lost = ControlOf(SavedFocus); lost != None)
+                FocusAfter(lost);
             return 0;
         }
         break;
@@ -171,7 +175,8 @@ void TWin32Form::ProcessEvents() {
             Window.reset();
             break;
         }
-        if (!KeyTaken(message) && !IsDialogMessageA(Window.get(), &message)) {
+        if (!KeyTaken(message) && !KeyPressed(message) &&
+            !IsDialogMessageA(Window.get(), &message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }

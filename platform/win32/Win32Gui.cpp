@@ -60,6 +60,17 @@ private:
     int Current;
 };
 
+// A modal box or dialog of this thread, the folder dialog too: ends it as its No or Cancel would.
+BOOL CALLBACK EndBox(HWND window, LPARAM) {
+    char name[16] = {};
+    if (GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, "#32770") == 0 &&
+        IsWindowEnabled(window)) {
+        const WORD button = GetDlgItem(window, IDNO) ? IDNO : IDCANCEL;
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    }
+    return TRUE;
+}
+
 std::map<UINT_PTR, std::function<void()>>& TimerHandlers() {
     static std::map<UINT_PTR, std::function<void()>> handlers;
     return handlers;
@@ -103,15 +114,23 @@ TWin32Gui::TWin32Gui() {
 }
 
 void TWin32Gui::ShowMessage(const std::string& text) {
+    if (Closing) return;
     MessageBoxA(GetActiveWindow(), text.c_str(), Title.c_str(), MB_OK);
 }
 
 void TWin32Gui::ShowError(const std::string& text) {
+    if (Closing) return;
     MessageBoxA(GetActiveWindow(), text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 bool TWin32Gui::AskQuestion(const std::string& caption, const std::string& text) {
+    if (Closing) return false;
     return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
+}
+
+void TWin32Gui::CloseBoxes() {
+    Closing = true;
+    EnumThreadWindows(GetCurrentThreadId(), EndBox, 0);
 }
 
 std::unique_ptr<IProgressWindow> TWin32Gui::CreateProgressWindow(TWindowHandle owner,

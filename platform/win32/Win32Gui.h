@@ -12,6 +12,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     bool AskQuestion(const std::string& caption, const std::string& text) override;
+    void CloseBoxes() override;
     std::unique_ptr<IProgressWindow> CreateProgressWindow(TWindowHandle owner,
                                                           const std::string& title, int minimum,
                                                           int maximum, int position) override;
@@ -21,4 +22,5 @@ public:
 
 private:
     std::string Title = "VELK Probe Administration";
+    bool Closing = false;
 };

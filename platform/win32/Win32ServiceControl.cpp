@@ -3,6 +3,8 @@
 
 #include "Win32Api.h"
 
+#include <vector>
+
 namespace {
 SC_HANDLE AsSc(TServiceHandle handle) {
     return reinterpret_cast<SC_HANDLE>(handle);
@@ -40,6 +42,19 @@ bool TWin32ServiceControl::QueryServiceStatus(TServiceHandle service, std::uint3
     SERVICE_STATUS status{};
     if (!::QueryServiceStatus(AsSc(service), &status)) return false;
     state = status.dwCurrentState;
+    return true;
+}
+
+bool TWin32ServiceControl::QueryServiceConfigA(TServiceHandle service, TServiceConfig& config) {
+    DWORD needed = 0;
+    ::QueryServiceConfigA(AsSc(service), nullptr, 0, &needed);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+    std::vector<char> buffer(needed);
+    auto* raw = reinterpret_cast<QUERY_SERVICE_CONFIGA*>(buffer.data());
+    if (!::QueryServiceConfigA(AsSc(service), raw, needed, &needed)) return false;
+    config.BinaryPath = raw->lpBinaryPathName ? raw->lpBinaryPathName : "";
+    config.StartType = raw->dwStartType;
+    config.Account = raw->lpServiceStartName ? raw->lpServiceStartName : "";
     return true;
 }
 

@@ -12,6 +12,7 @@ public:
     bool ControlService(TServiceHandle service, std::uint32_t control,
                         std::uint32_t& state) override;
     bool QueryServiceStatus(TServiceHandle service, std::uint32_t& state) override;
+    bool QueryServiceConfigA(TServiceHandle service, TServiceConfig& config) override;
     TServiceHandle CreateServiceA(TServiceHandle manager, const std::string& name,
                                   const std::string& displayName, std::uint32_t access,
                                   std::uint32_t serviceType, std::uint32_t startType,

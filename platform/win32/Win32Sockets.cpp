@@ -48,9 +48,15 @@ struct TWin32Sockets::TSocket {
     }
 };
 
-TWin32Sockets::TWin32Sockets() {
-    WSADATA data{};
-    Started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+TWin32Sockets::TWin32Sockets() = default;
+
+// Winsock starts with the first use, not with the program: the window appears first.
+bool TWin32Sockets::Start() {
+    if (!Started) {
+        WSADATA data{};
+        Started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    return Started;
 }
 
 TWin32Sockets::~TWin32Sockets() {
@@ -102,7 +108,7 @@ void TWin32Sockets::DeliverAnswers() {
 }
 
 TResolveHandle TWin32Sockets::StartResolve(const std::string& host) {
-    if (!Started) return Fail(WSANOTINITIALISED);
+    if (!Start()) return Fail(WSANOTINITIALISED);
     if (!Window) {
         if (RegisterWindowClass(ResolverClass, WindowProc))
             Window.reset(CreateWindowExA(0, ResolverClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
@@ -148,7 +154,7 @@ void TWin32Sockets::EndResolve(TResolveHandle handle) {
 }
 
 TSocketHandle TWin32Sockets::OpenSocket() {
-    if (!Started) return Fail(WSANOTINITIALISED);
+    if (!Start()) return Fail(WSANOTINITIALISED);
     auto socket = std::make_unique<TSocket>();
     socket->Socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (socket->Socket == INVALID_SOCKET) return false;

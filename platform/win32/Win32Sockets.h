@@ -29,6 +29,7 @@ private:
     struct TRequest;
     struct TSocket;
     bool Started = false;
+    bool Start();
     // Receives the answers of the resolutions; made with the first one.
     TWin32Handle<HWND, ::DestroyWindow> Window;
     std::map<std::uintptr_t, std::unique_ptr<TRequest>> Requests;

@@ -72,7 +72,14 @@ std::uintptr_t TWin32System::CreateNamedMutex(const std::string& name, bool init
     return reinterpret_cast<std::uintptr_t>(CreateMutexA(nullptr, initialOwner, name.c_str()));
 }
 
+bool TWin32System::WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) {
+    const DWORD result = WaitForSingleObject(reinterpret_cast<HANDLE>(mutex), milliseconds);
+    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+}
+
 void TWin32System::CloseMutex(std::uintptr_t mutex) {
+    // Fails harmlessly when this thread does not own it.
+    ReleaseMutex(reinterpret_cast<HANDLE>(mutex));
     CloseHandle(reinterpret_cast<HANDLE>(mutex));
 }
 

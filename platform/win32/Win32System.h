@@ -12,6 +12,7 @@ public:
     std::string FormatSystemMessage(std::uint32_t code) override;
     int CompareTextIgnoreCase(const std::string& a, const std::string& b) override;
     std::uintptr_t CreateNamedMutex(const std::string& name, bool initialOwner) override;
+    bool WaitForMutex(std::uintptr_t mutex, std::uint32_t milliseconds) override;
     void CloseMutex(std::uintptr_t mutex) override;
     std::uint32_t RegisterMessage(const std::string& name) override;
     std::vector<std::string> HostAddresses() override;

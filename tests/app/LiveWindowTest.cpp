@@ -1,11 +1,12 @@
-// The window's live parts on the headless form: the connection test, and the service state that
-// follows a scripted service control manager.
+// The window's live parts on the headless form: the connection test, the support bundle, and the
+// service state that follows a scripted service control manager.
 #include "app/MainFormControls.h"
 #include "app/MainFormLayout.h"
 #include "app/VELKProbeAdminMain.h"
 #include "environment/QelGlobals.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/HeadlessForm.h"
+#include "tests/environment/ZipReader.h"
 
 #include <gtest/gtest.h>
 
@@ -193,4 +194,74 @@ TEST_F(LiveWindow, NoQueryOfItsOwnWhileAServiceWaitRuns) {
     })) << "the wait owns the service until it ends";
     EXPECT_EQ(StateLine(), "Current state: Running");
     EXPECT_TRUE(Main->ServiceRunning);
+}
+
+TEST_F(LiveWindow, SaveSupportInformationWritesTheBundleWithAProgressBarWhileTheWindowAnswers) {
+    Platform.Registry.PutString(Probe, "Name", "West");
+    Platform.Registry.PutDword(Probe, "Password", 123456789);
+    Platform.Files.PutDirectory("D:\\Data");
+    Platform.Registry.PutString(Probe, "Temppath", "D:\\Data\\");
+    Platform.Files.PutFile("D:\\Data\\Logs (System)\\VELK Probe Log (1).log", "started\r\n");
+    Start();
+    Form->SetActivePage(AboutTabSheet);
+    const auto progress = [this] {
+        std::vector<std::string> events;
+        for (const std::string& event : Gui.Events)
+            if (event.rfind("progress", 0) == 0) events.push_back(event);
+        return events;
+    };
+
+    // Cancelled: nothing is written, nothing is said.
+    Form->Click(SupportBundleButton);
+    EXPECT_EQ(Platform.Shell.ProposedFileName, "VELK Probe support.zip");
+    EXPECT_TRUE(progress().empty());
+
+    Platform.Shell.SaveChoice = "C:\\Users\\admin\\bundle.zip";
+    bool busyMeanwhile = true;
+    Gui.OnProcessMessages = [&] {
+        busyMeanwhile = busyMeanwhile && Main->Busy() && !Form->Enabled(SupportBundleButton) &&
+                        !Form->Enabled(TestConnectionButton);
+    };
+    Gui.ExpectMessage("Support information saved to C:\\Users\\admin\\bundle.zip. It holds no "
+                      "access key; send it to support with your request.");
+    Form->Click(SupportBundleButton);
+    Gui.OnProcessMessages = nullptr;
+
+    EXPECT_GT(Gui.EventsProcessed, 0);
+    EXPECT_TRUE(busyMeanwhile) << "the buttons wait while the bundle is written";
+    const std::vector<std::string> events = progress();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "progress show Saving support information...");
+    EXPECT_EQ(events.back(), "progress close");
+    EXPECT_NE(std::find(events.begin(), events.end(), "progress position 100"), events.end());
+    EXPECT_TRUE(Form->Enabled(SupportBundleButton));
+
+    const std::vector<TReadEntry> entries =
+        ReadZip(Platform.Files.Content("C:\\Users\\admin\\bundle.zip"));
+    const TReadEntry* report = FindEntry(entries, "report.txt");
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report->Data.find("West"), std::string::npos);
+    ASSERT_NE(FindEntry(entries, "logs/VELK Probe Log (1).log"), nullptr);
+    ASSERT_NE(FindEntry(entries, "settings.json"), nullptr);
+    for (const TReadEntry& entry : entries)
+        EXPECT_EQ(entry.Data.find("123456789"), std::string::npos) << entry.Name;
+}
+
+TEST_F(LiveWindow, TheCloseMessageDuringAServiceWaitClosesTheWindowOnceTheWaitHasEnded) {
+    Installed(svc::ServiceStopped);
+    Start();
+    Form->ShowPage(ServiceTabSheet);
+    bool closedDuringWait = false;
+    Gui.OnProcessMessages = [&] {
+        Form->SendRegisteredMessage(Main->CloseMessageId);
+        closedDuringWait = closedDuringWait || Form->Closed;
+    };
+    Form->Click(StartButton);
+    Gui.OnProcessMessages = nullptr;
+    EXPECT_FALSE(closedDuringWait);
+    EXPECT_TRUE(Form->Closed);
+    EXPECT_TRUE(Main->ServiceRunning);
+    // The program is closing: a box asked for now is not shown.
+    Gui.ShowMessage("after the close");
+    EXPECT_TRUE(Gui.Shown.empty());
 }

@@ -193,7 +193,7 @@ TEST_F(MainForm, ConnectionModeSwitchesDefaultNames) {
     EXPECT_EQ(Form->Focused(), ServerEdit);
     Form->Click(LocalRadioButton);
     EXPECT_EQ(Text(NameEdit), LocalName);
-    EXPECT_EQ(Form->Focused(), "") << "the disabled server field has lost the focus";
+    EXPECT_EQ(Form->Focused(), PortEdit) << "the disabled server field passed the focus on";
     Form->Click(RemoteRadioButton);
     Form->Type(ServerEdit, "127.0.0.1 "); // the field is enabled in remote mode only
     Form->Click(LocalRadioButton);
@@ -436,6 +436,55 @@ TEST_F(MainForm, SecondInstanceIsRefusedAfterShowingItself) {
         EXPECT_EQ(fixture.Main->AccessKeyPlaceholder, "7");
         fixture.Check();
     }
+}
+
+TEST_F(MainForm, TheMutexComesFirstAndIsHeldOnlyByTheWindowThatRuns) {
+    const struct {
+        const char* Case;
+        bool OwnedAfterWait; // the other holder let go within the wait
+        bool Runs;
+    } cases[] = {{"a command-line change that has saved", true, true},
+                 {"another window", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TWindowFixture fixture;
+        std::size_t readsBefore = 99;
+        fixture.Platform.System.OnCreateMutex = [&] {
+            readsBefore = fixture.Platform.Registry.OpenAttempts.size();
+        };
+        fixture.Platform.System.MutexResults = {{7, 183}};
+        fixture.Platform.System.MutexWaits = {c.OwnedAfterWait};
+        if (!c.Runs)
+            fixture.Gui.ExpectMessage("VELK 7 Probe Administration Tool is already running. "
+                                      "Please use the existing instance.");
+        fixture.Start();
+        EXPECT_EQ(readsBefore, 0u) << "the settings were read before the mutex was taken";
+        EXPECT_EQ(fixture.Platform.System.MutexWaitTimes, std::vector<std::uint32_t>{2000});
+        EXPECT_EQ(fixture.Form->Closed, !c.Runs);
+        // A refused window does not keep the next start out while its box waits.
+        EXPECT_EQ(fixture.Platform.System.OpenMutexes.count(7), c.Runs ? 1u : 0u);
+        fixture.Check();
+        EXPECT_TRUE(fixture.Platform.System.OpenMutexes.empty());
+    }
+}
+
+TEST_F(MainForm, TheAddressesAndTheServiceAreAskedOnlyOnceTheWindowIsPainted) {
+    Form = std::make_unique<THeadlessForm>(MainFormLayout());
+    Main = std::make_unique<TMainForm>(*Form);
+    ServiceState(svc::ServiceRunning);
+    Platform.System.AddressLookupFails = true; // a lookup now would show an error
+    Main->FormShow();
+    EXPECT_TRUE(Scm.Calls.empty()) << ::testing::PrintToString(Scm.Calls);
+    EXPECT_EQ(Form->Items(LocalIPComboBox), std::vector<std::string>{"auto"});
+    EXPECT_EQ(Text(NameEdit), "Probe on ");
+
+    Platform.System.AddressLookupFails = false;
+    Main->FormPainted();
+    EXPECT_EQ(Form->Items(LocalIPComboBox),
+              (std::vector<std::string>{"auto", "192.168.0.5", "10.0.0.7"}));
+    EXPECT_EQ(Text(NameEdit), "Probe on 192.168.0.5");
+    EXPECT_TRUE(Main->ServiceInstalled);
+    EXPECT_TRUE(Main->ServiceRunning);
 }
 
 TEST_F(MainForm, RegisteredCloseMessageClosesLikeCancel) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 class ProbeConfig : public ::testing::Test, public TProbeConfigFixture {};
@@ -270,6 +271,26 @@ TEST_F(ProbeConfig, AnOpenWindowRefusesSetUntilItIsClosedOnRequest) {
     ASSERT_EQ(Config({"set", "name=West", "--close-window"}), 0) << Console.Err;
     EXPECT_EQ(Peers.Posted.size(), 1u);
     EXPECT_EQ(Stored("Name"), "West");
+}
+
+TEST_F(ProbeConfig, TheChangeHoldsTheWindowsMutexWhileItSaves) {
+    // A window that starts while the change is saved waits for it, then reads it.
+    std::set<std::uintptr_t> heldWhileWriting;
+    Platform.Registry.OnWrite = [this, &heldWhileWriting] {
+        heldWhileWriting = Platform.System.OpenMutexes;
+    };
+    ASSERT_EQ(Config({"set", "name=West"}), 0) << Console.Err;
+    EXPECT_EQ(Platform.System.MutexNames, std::vector<std::string>{"Global\\VELK7-ProbeAdmin"});
+    EXPECT_EQ(heldWhileWriting.size(), 1u);
+    EXPECT_TRUE(Platform.System.OpenMutexes.empty());
+
+    // A window that took it between the look and the take: refused, nothing saved.
+    Platform.Registry.Written.clear();
+    Platform.System.MutexResults = {{7, 183}};
+    EXPECT_EQ(Config({"set", "name=East"}), 1);
+    EXPECT_EQ(Console.Err.rfind("The administration window is open on this computer", 0), 0u);
+    EXPECT_TRUE(Platform.Registry.Written.empty());
+    EXPECT_TRUE(Platform.System.OpenMutexes.empty());
 }
 
 TEST_F(ProbeConfig, ExportAndImportCopyTheSettingsButNotTheIdentity) {

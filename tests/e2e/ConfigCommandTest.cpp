@@ -1,8 +1,13 @@
 // VELKProbeConfig as a script runs it: the installed program with the real registry, service
 // control manager and stand-in service, its output read back from its standard streams.
+#include "BundleCheck.h"
+#include "ConfigRun.h"
 #include "ProductSession.h"
 #include "UiDriver.h"
+#include "app/MainFormControls.h"
+#include "cli/AdminWindow.h"
 #include "cli/Json.h"
+#include "settings/QelOptionsProbe.h"
 #include "tests/win32/LoopbackSocket.h"
 
 #include <gtest/gtest.h>
@@ -13,66 +18,11 @@
 
 namespace {
 const std::string StandInKey = "HKLM\\software\\Dorvasen\\VELK Test\\Probe Stand-in";
-const std::string WorkDir = "C:\\velk-config-test\\";
-
-// The product itself is laid out in the prefix before the tests (scripts/lay-out-product).
-void MakeWorkDir() {
-    CreateDirectoryA(WorkDir.c_str(), nullptr);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs the installed program with its standard streams in files.
-TRun Config(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::string outPath = WorkDir + "out.txt";
-    const std::string errPath = WorkDir + "err.txt";
-    TRun run;
-    {
-        const TFileHandle out =
-            OwnFile(CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const TFileHandle err =
-            OwnFile(CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = out.get();
-        startup.hStdError = err.get();
-        PROCESS_INFORMATION info{};
-        std::string command = "\"" + InstallDir + "VELKProbeConfig.exe\" " + arguments;
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            WorkDir.c_str(), &startup, &info))
-            return run;
-        const TFileHandle process(info.hProcess);
-        const TFileHandle thread(info.hThread);
-        WaitForSingleObject(process.get(), 400000);
-        DWORD code = 0;
-        GetExitCodeProcess(process.get(), &code);
-        run.Code = static_cast<int>(code);
-    }
-    run.Out = ReadAll(outPath);
-    run.Err = ReadAll(errPath);
-    return run;
-}
 
 class ConfigCommand : public TProductSession {
 protected:
     void SetUp() override {
-        MakeWorkDir();
+        CreateDirectoryA(WorkDir.c_str(), nullptr);
         TProductSession::SetUp();
     }
 };
@@ -136,6 +86,45 @@ TEST_F(ConfigCommand, AnOpenWindowRefusesSetUntilCloseWindowClosesIt) {
     EXPECT_EQ(closing.Code, 0) << closing.Err;
     EXPECT_TRUE(tool.Ended());
     EXPECT_NE(Query("Name").find("Central"), std::string::npos);
+}
+
+TEST_F(ConfigCommand, ASetWhileTheWindowStartsIsRefusedOrShownButNeverSavedOver) {
+    // From the window's start to its reading of the settings, at several moments.
+    for (const unsigned delayMs : {0u, 100u, 250u, 500u, 1000u}) {
+        SCOPED_TRACE(delayMs);
+        RunCommand("reg add \"" + ProbeKey + "\" /v Name /d Before /f");
+        TTool tool;
+        Sleep(delayMs);
+        const TRun set = Config("set name=During");
+        ASSERT_TRUE(set.Code == 0 || set.Code == 1) << set.Code << set.Err;
+        TUiDriver driver;
+        ASSERT_TRUE(driver.Attach());
+        driver.Settle();
+        const std::string stored = set.Code == 0 ? "During" : "Before";
+        EXPECT_EQ(driver.Text(mainform::NameEdit), stored);
+        driver.Click(mainform::OkButton);
+        EXPECT_EQ(driver.Answer(IDNO).Text,
+                  "The VELK 7 Probe Service is not installed. Do you wish to install it?");
+        ASSERT_TRUE(tool.Ended());
+        EXPECT_NE(Query("Name").find(stored), std::string::npos) << Query("Name");
+    }
+}
+
+TEST_F(ConfigCommand, CloseWindowEndsTheWindowsOpenBoxAndItsProcess) {
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.Settle();
+    driver.SetText(mainform::NameEdit, "");
+    driver.Click(mainform::OkButton);
+    ASSERT_TRUE(TUiDriver::WaitForBox(tool.ProcessId()));
+    EXPECT_EQ(TUiDriver::Boxes(tool.ProcessId())[0].Text, "Please enter a name for the probe.");
+
+    const TRun closing = Config("set name=Closed --close-window");
+    EXPECT_EQ(closing.Code, 0) << closing.Err;
+    EXPECT_TRUE(tool.Ended(AdminWindowCloseSeconds * 1000));
+    EXPECT_TRUE(TUiDriver::Boxes().empty());
+    EXPECT_NE(Query("Name").find("Closed"), std::string::npos);
 }
 
 TEST_F(ConfigCommand, EveryServiceVerbAgainstTheStandIn) {
@@ -270,4 +259,32 @@ TEST_F(ConfigCommand, TestConnectionReachesAListenerAndNotAClosedPort) {
               0u)
         << refused.Err;
     EXPECT_NE(Query("ServerPort").find(port), std::string::npos) << "a test saves nothing";
+}
+
+TEST_F(ConfigCommand, SupportBundleWritesEveryPartWithoutTheAccessKeysHash) {
+    const TRun set = Config("set name=BundleWest access-key=S3cret language=Deutsch");
+    ASSERT_EQ(set.Code, 0) << set.Err;
+    const std::string logs = "C:\\ProgramData\\Dorvasen\\VELK Network Monitor\\V7\\Logs (System)";
+    RunCommand("cmd /c mkdir \"" + logs + "\"");
+    {
+        std::ofstream log(logs + "\\VELK Probe Log (1).log", std::ios::binary);
+        log << "2024-05-01 12:00:00 VELK Probe started\r\n";
+    }
+    const TRun json = Config("support-bundle support.zip --json");
+    ASSERT_EQ(json.Code, 0) << json.Err << json.Out;
+    const std::string zip = ReadAll(WorkDir + "support.zip");
+    TJsonError error;
+    const auto result = ParseJson(json.Out, error);
+    ASSERT_TRUE(result) << json.Out;
+    EXPECT_EQ(result->Find("file")->Text(), "support.zip");
+    EXPECT_EQ(result->Find("size")->AsInteger(), static_cast<std::int64_t>(zip.size()));
+    ExpectSupportBundle(zip, "BundleWest",
+                        std::to_string(TQelOptionsProbe::AccessKeyHash("S3cret")), "Deutsch.lng");
+
+    // In the stored language, the progress on the error stream.
+    const TRun shown = Config("support-bundle support.zip");
+    EXPECT_EQ(shown.Code, 0);
+    EXPECT_EQ(shown.Err.rfind("Bericht wird erstellt ...\n", 0), 0u) << shown.Err;
+    EXPECT_NE(shown.Out.find("support.zip"), std::string::npos) << shown.Out;
+    EXPECT_EQ(Config("support-bundle C:\\no-such-folder\\support.zip").Code, 2);
 }

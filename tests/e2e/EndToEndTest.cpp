@@ -1,6 +1,7 @@
 // Whole administrator sessions: the real tool, started as installed, driven through its window
 // by the UI driver, with the real registry, service control manager and stand-in service.
 // ctest lays the product out in the prefix first (scripts/lay-out-product).
+#include "BundleCheck.h"
 #include "ProductSession.h"
 #include "UiDriver.h"
 #include "app/MainFormControls.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
 using namespace mainform;
@@ -125,6 +129,33 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedAndTheCloseMessageEndsTheFirst) {
     EXPECT_FALSE(first.Ended(200));
     driver.SendCloseMessage();
     EXPECT_TRUE(first.Ended());
+}
+
+TEST_F(EndToEnd, ARefusedStartWhoseBoxStaysOpenDoesNotKeepTheNextStartOut) {
+    auto first = std::make_unique<TTool>();
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    TTool second;
+    ASSERT_TRUE(TUiDriver::WaitForBox(second.ProcessId()));
+    driver.SendCloseMessage();
+    ASSERT_TRUE(first->Ended());
+    first.reset();
+
+    TTool third;
+    TUiDriver thirdDriver;
+    ASSERT_TRUE(thirdDriver.Attach());
+    EXPECT_EQ(thirdDriver.ProcessId(), third.ProcessId());
+    EXPECT_TRUE(TUiDriver::Boxes(third.ProcessId()).empty());
+    EXPECT_FALSE(third.Ended(500));
+    // The refused one still waits for its box to be answered, and then ends.
+    EXPECT_FALSE(second.Ended(0));
+    const auto box = thirdDriver.Answer(IDOK);
+    EXPECT_EQ(box.Text, "VELK 7 Probe Administration Tool is already running. Please use "
+                        "the existing instance.");
+    EXPECT_TRUE(second.Ended());
+    EXPECT_FALSE(third.Ended(200));
+    thirdDriver.SendCloseMessage();
+    EXPECT_TRUE(third.Ended());
 }
 
 TEST_F(EndToEnd, GermanAfterChoosingDeutsch) {
@@ -358,4 +389,34 @@ TEST_F(EndToEnd, FollowShowsTheLinesThatTheServiceAppends) {
     EXPECT_TRUE(tool.Ended());
     Clean();
     DeleteFileA(file.c_str());
+}
+
+TEST_F(EndToEnd, SaveSupportInformationWritesABundleWithoutTheAccessKeysHash) {
+    const std::string dataDir = "C:\\velk-e2e-bundle\\";
+    const std::string zipPath = dataDir + "support.zip";
+    const std::string hash = "305419896";
+    CreateDirectoryA(dataDir.c_str(), nullptr);
+    CreateDirectoryA((dataDir + "Logs (System)").c_str(), nullptr);
+    WriteFile(dataDir + "Logs (System)\\VELK Probe Log (1).log",
+              "2024-05-01 12:00:00 VELK Probe started\r\n");
+    DeleteFileA(zipPath.c_str());
+    RunCommand("reg add \"" + ProbeKey + "\" /v Name /d BundleProbe /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Temppath /d " + dataDir + " /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v LanguageFile /d English.lng /f");
+    RunCommand("reg add \"" + ProbeKey + "\" /v Password /t REG_DWORD /d " + hash + " /f");
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.ShowPage(AboutTabSheet);
+    driver.Click(SupportBundleButton);
+    EXPECT_EQ(driver.AnswerSaveDialog(zipPath), "Save support information");
+    const auto saved = driver.Answer(IDOK, 60000);
+    EXPECT_EQ(saved.Text, "Support information saved to " + zipPath +
+                              ". It holds no access key; send it to support with your request.");
+    EXPECT_TRUE(driver.Enabled(SupportBundleButton));
+    std::ifstream file(zipPath, std::ios::binary);
+    const std::string zip((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ExpectSupportBundle(zip, "BundleProbe", hash, "English.lng");
+    driver.Click(CancelButton);
+    EXPECT_TRUE(tool.Ended());
 }

@@ -39,6 +39,7 @@ public:
     TTool(const TTool&) = delete;
     TTool& operator=(const TTool&) = delete;
 
+    std::uint32_t ProcessId() const { return GetProcessId(Process.get()); }
     bool Ended(unsigned timeoutMs = 20000) const {
         return WaitForSingleObject(Process.get(), timeoutMs) == WAIT_OBJECT_0;
     }

@@ -46,10 +46,12 @@ std::string JsonString(const std::string& text) {
 bool TUiDriver::Attach(unsigned timeoutMs) {
     Layout = MainFormLayout();
     for (unsigned waited = 0; waited <= timeoutMs; waited += 100) {
-        if (HWND window = FindWindowA("VELKForm", nullptr); window && IsWindowVisible(window)) {
-            Window = reinterpret_cast<std::uintptr_t>(window);
-            return true;
-        }
+        // A refused second instance keeps a hidden window while its box is open.
+        for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, "VELKForm", nullptr));)
+            if (IsWindowVisible(window)) {
+                Window = reinterpret_cast<std::uintptr_t>(window);
+                return true;
+            }
         Sleep(100);
     }
     return false;
@@ -265,6 +267,54 @@ TUiDriver::TBox TUiDriver::Answer(int button, unsigned timeoutMs) {
         Sleep(50);
     }
     return {};
+}
+
+std::string TUiDriver::AnswerSaveDialog(const std::string& path, unsigned timeoutMs) {
+    // The file dialog's name field: edt1 in the old template, inside the combo box cmb13 in the
+    // explorer one.
+    constexpr int NameEdit = 0x480;
+    constexpr int NameCombo = 0x47C;
+    const DWORD tool = ProcessId();
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 50) {
+        HWND dialog = nullptr;
+        while ((dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr))) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(dialog, &owner);
+            if (owner != tool || !IsWindowVisible(dialog)) continue;
+            HWND name = GetDlgItem(dialog, NameCombo);
+            if (!name) name = GetDlgItem(dialog, NameEdit);
+            if (!name) continue; // a message box
+            const std::string title = WindowText(dialog);
+            SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            for (int i = 0; i < 100 && IsWindow(dialog); ++i)
+                Sleep(20);
+            return title;
+        }
+        Sleep(50);
+    }
+    return {};
+}
+
+std::vector<TUiDriver::TBox> TUiDriver::Boxes(std::uint32_t processId) {
+    std::vector<TBox> boxes;
+    for (HWND box = nullptr; (box = FindWindowExA(nullptr, box, "#32770", nullptr));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(box, &owner);
+        if (!IsWindowVisible(box) || owner == GetCurrentProcessId()) continue;
+        if (processId == 0 || owner == processId)
+            boxes.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))});
+    }
+    return boxes;
+}
+
+bool TUiDriver::WaitForBox(std::uint32_t processId, unsigned timeoutMs) {
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 50) {
+        if (!Boxes(processId).empty()) return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 bool TUiDriver::WaitClosed(unsigned timeoutMs) {

@@ -51,11 +51,25 @@ public:
     // Waits for the tool's next message or question box, reports it and presses the button
     // (IDOK, IDYES, IDNO); an empty caption when none came in time.
     TBox Answer(int button, unsigned timeoutMs = 20000);
+    // Waits for the tool's save dialog, types `path` as the file name and confirms it; returns
+    // the dialog's title, empty when none came in time.
+    std::string AnswerSaveDialog(const std::string& path, unsigned timeoutMs = 20000);
+
+    // The boxes and dialogs that a process (0: any but the driver's) shows now, by their text.
+    static std::vector<TBox> Boxes(std::uint32_t processId = 0);
+    // Waits for a box of the process to show, without answering it.
+    static bool WaitForBox(std::uint32_t processId, unsigned timeoutMs = 20000);
 
     // Every control's state.
     std::string StateJson() const;
     // The control's own window, for measuring it from outside.
     std::uintptr_t ControlWindow(const std::string& name) const { return Control(name); }
+
+    // Presses keys together and lets go of them in reverse, as typed: "ctrl+shift+tab", "alt+n".
+    void PressKeys(const std::string& chord);
+    // The control that has the focus, TabStrip for the tab strip, "" for none.
+    static constexpr const char* TabStrip = "(tab strip)";
+    std::string Focused() const;
 
     // Waits until the window is gone (the tool has closed it).
     bool WaitClosed(unsigned timeoutMs = 20000);

@@ -2,7 +2,7 @@
 // command, printing what it read. Usage:
 //   VELKUiDriver state | text NAME | set NAME TEXT | click NAME | select NAME INDEX
 //                | page NAME | checked NAME | enabled NAME | visible NAME | readonly NAME
-//                | selected NAME | answer ok|yes|no | close
+//                | selected NAME | answer ok|yes|no | save PATH | keys CHORD... | focused | close
 #include "UiDriver.h"
 #include "platform/win32/Win32Api.h"
 
@@ -15,7 +15,7 @@ namespace {
 int Usage() {
     std::fputs("usage: VELKUiDriver state | text NAME | set NAME TEXT | click NAME | select NAME "
                "INDEX | page NAME | checked|enabled|visible|readonly|selected NAME | answer "
-               "ok|yes|no | close\n",
+               "ok|yes|no | save PATH | keys CHORD... | focused | close\n",
                stderr);
     return 2;
 }
@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
                 return 1;
             }
             std::printf("%s\n%s\n", box.Caption.c_str(), box.Text.c_str());
+        } else if (command == "save" && argc == 3) {
+            const std::string title = driver.AnswerSaveDialog(name);
+            if (title.empty()) {
+                std::fputs("no save dialog came\n", stderr);
+                return 1;
+            }
+            std::printf("%s\n", title.c_str());
         } else if (command == "windows") {
             // Every child window with its number, class and text, for finding one's way.
             EnumChildWindows(
@@ -79,6 +86,11 @@ int main(int argc, char** argv) {
                     return TRUE;
                 },
                 0);
+        } else if (command == "keys" && argc >= 3) {
+            for (int i = 2; i < argc; ++i)
+                driver.PressKeys(argv[i]);
+        } else if (command == "focused") {
+            std::puts(driver.Focused().c_str());
         } else if (command == "close") {
             driver.SendCloseMessage();
         } else {

@@ -466,17 +466,20 @@ TEST(FormContract, FocusGoesOnlyWhereAUserCouldPutItAndLeavesWhereItCannotStay) 
         std::function<void(IForm&)> Change;
         const char* Focused;
     } losses[] = {
-        {"disabled", "NameEdit", [](IForm& f) { f.SetEnabled("NameEdit", false); }, ""},
+        // The next stop skips the disabled and hidden KeyEdit.
+        {"disabled", "NameEdit", [](IForm& f) { f.SetEnabled("NameEdit", false); }, "PortEdit"},
         {"disabled and enabled again", "NameEdit",
          [](IForm& f) {
              f.SetEnabled("NameEdit", false);
              f.SetEnabled("NameEdit", true);
          },
-         ""},
-        {"hidden", "NameEdit", [](IForm& f) { f.SetVisible("NameEdit", false); }, ""},
-        {"its page left", "NameEdit", [](IForm& f) { f.SetActivePage("SecondPage"); }, ""},
+         "PortEdit"},
+        {"hidden", "NameEdit", [](IForm& f) { f.SetVisible("NameEdit", false); }, "PortEdit"},
+        {"its page left", "NameEdit", [](IForm& f) { f.SetActivePage("SecondPage"); }, "LogMemo"},
         {"its group box hidden", "GroupButton",
-         [](IForm& f) { f.SetVisible("ConnectionGroupBox", false); }, ""},
+         [](IForm& f) { f.SetVisible("ConnectionGroupBox", false); }, "NameEdit"},
+        {"the checked radio button disabled", "RemoteRadioButton",
+         [](IForm& f) { f.SetEnabled("RemoteRadioButton", false); }, "GroupButton"},
         {"another control disabled", "NameEdit", [](IForm& f) { f.SetEnabled("PortEdit", false); },
          "NameEdit"},
         {"its label hidden", "NameEdit",
@@ -486,7 +489,8 @@ TEST(FormContract, FocusGoesOnlyWhereAUserCouldPutItAndLeavesWhereItCannotStay) 
     IForm& form = ui->Form();
     const auto reset = [&] {
         form.SetActivePage("FirstPage");
-        for (const char* control : {"NameEdit", "PortEdit", "ConnectionGroupBox"}) {
+        for (const char* control :
+             {"NameEdit", "PortEdit", "ConnectionGroupBox", "RemoteRadioButton"}) {
             form.SetEnabled(control, true);
             form.SetVisible(control, true);
         }

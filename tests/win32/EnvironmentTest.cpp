@@ -104,3 +104,36 @@ TEST_F(RealEnvironment, TheClockMovesWithSleep) {
     Real.System.Sleep(50);
     EXPECT_GE(Real.System.Milliseconds() - before, 40u);
 }
+
+TEST_F(RealEnvironment, AFilesSizeAndWriteTimeAndTheVolumesFreeSpace) {
+    const std::string base = TempDir() + "velk-file-times\\";
+    CreateDirectoryA(base.c_str(), nullptr);
+    const auto write = [](const std::string& path, const std::string& bytes, WORD year) {
+        const TFileHandle out = OwnFile(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        SYSTEMTIME time{year, 5, 0, 1, 12, 0, 0, 0};
+        FILETIME stamp{};
+        SystemTimeToFileTime(&time, &stamp);
+        SetFileTime(out.get(), nullptr, nullptr, &stamp);
+    };
+    write(base + "old.log", "12345", 2020);
+    write(base + "new.log", "1", 2024);
+    std::uint64_t oldSize = 0, oldTime = 0, newSize = 0, newTime = 0;
+    ASSERT_TRUE(Real.Files.FileSizeAndTime(base + "old.log", oldSize, oldTime));
+    ASSERT_TRUE(Real.Files.FileSizeAndTime(base + "new.log", newSize, newTime));
+    EXPECT_EQ(oldSize, 5u);
+    EXPECT_EQ(newSize, 1u);
+    EXPECT_GT(newTime, oldTime) << "a later write time is a larger number";
+    EXPECT_FALSE(Real.Files.FileSizeAndTime(base + "none.log", newSize, newTime));
+    EXPECT_FALSE(Real.Files.FileSizeAndTime(base, newSize, newTime)) << "a folder is no file";
+
+    std::uint64_t free = 0;
+    EXPECT_TRUE(Real.Files.FreeSpace(base, free));
+    EXPECT_GT(free, 0u);
+    EXPECT_FALSE(Real.Files.FreeSpace(base + "no-such-folder\\", free));
+    DeleteFileA((base + "old.log").c_str());
+    DeleteFileA((base + "new.log").c_str());
+    RemoveDirectoryA(base.c_str());
+}

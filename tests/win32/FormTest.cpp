@@ -454,7 +454,7 @@ TEST(Win32Form, TabKeyFollowsTheTableOrderPastHiddenControls) {
         {"NameEdit", "PasswordEdit"},
         {"GIDEdit", "PortEdit"},
         {"LanguageComboBox", "OkButton"}, // the second page's memo is hidden
-        {"CancelButton", "LocalRadioButton"},
+        {"CancelButton", ""},             // the tab strip, a stop after the last control
         {"LocalRadioButton", "NameEdit"}, // one stop per group of radio buttons
     };
     TWin32Form form(TestSpec());

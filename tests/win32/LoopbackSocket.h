@@ -5,11 +5,12 @@
 
 #include <winsock2.h>
 
-// Bound to a port that the system picks; listening when asked. Winsock must have been started
-// (the Win32 platform does).
+// Bound to a port that the system picks; listening when asked.
 class TLoopbackSocket {
 public:
     explicit TLoopbackSocket(bool listening) {
+        WSADATA data{};
+        WSAStartup(MAKEWORD(2, 2), &data);
         Socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -20,7 +21,10 @@ public:
         getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &size);
         Port = ntohs(address.sin_port);
     }
-    ~TLoopbackSocket() { Close(); }
+    ~TLoopbackSocket() {
+        Close();
+        WSACleanup();
+    }
     TLoopbackSocket(const TLoopbackSocket&) = delete;
     TLoopbackSocket& operator=(const TLoopbackSocket&) = delete;
     void Close() {

@@ -4,6 +4,7 @@
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Platform.h"
 #include "service/DorServices.h"
+#include "service/ServiceConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,11 @@ TEST_F(RealServiceControl, InstallRegistersAQuotedAutoStartOwnProcessLocalSystem
     EXPECT_EQ(config.StartType, static_cast<DWORD>(SERVICE_AUTO_START));
     EXPECT_EQ(config.Account, "LocalSystem");
     EXPECT_EQ(config.DisplayName, DisplayName);
+    const auto ours = QueryServiceConfiguration(Name);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->BinaryPath, config.BinaryPath);
+    EXPECT_EQ(StartTypeWord(ours->StartType), "auto");
+    EXPECT_EQ(ours->Account, "LocalSystem");
     EXPECT_EQ(GetString("System\\CurrentControlSet\\Services\\" + Name, "Description"),
               Description);
     bool again = true;
@@ -203,6 +209,7 @@ TEST_F(RealServiceControl, RemovingTwiceBeforeTheFirstRemovalCompletes) {
 
 TEST_F(RealServiceControl, AnUnknownServiceDoesNotExist) {
     EXPECT_FALSE(ServiceExists("VelkNoSuchService"));
+    EXPECT_FALSE(QueryServiceConfiguration("VelkNoSuchService"));
     const std::string unknown = SystemErrorText(Real.System, ERROR_SERVICE_DOES_NOT_EXIST);
     EXPECT_EQ(ErrorOf([] { IsServiceRunning("VelkNoSuchService"); }), unknown);
     EXPECT_EQ(ErrorOf([this] { StartServiceAndWait("VelkNoSuchService", &Real.Gui); }), unknown);
