@@ -45,6 +45,14 @@ inline constexpr const char* LogGroupBox = "LogGroupBox";
 inline constexpr const char* OpenLogFileButton = "OpenLogFileButton";
 inline constexpr const char* OpenLogDirButton = "OpenLogDirButton";
 inline constexpr const char* FollowCheckBox = "FollowCheckBox";
+inline constexpr const char* FindButton = "FindButton";
+// The find bar, shown by FindButton or Ctrl+F.
+inline constexpr const char* FindEdit = "FindEdit";
+inline constexpr const char* FindPreviousButton = "FindPreviousButton";
+inline constexpr const char* FindNextButton = "FindNextButton";
+inline constexpr const char* FindCountLabel = "FindCountLabel";
+inline constexpr const char* MatchCaseCheckBox = "MatchCaseCheckBox";
+inline constexpr const char* FilterCheckBox = "FilterCheckBox";
 inline constexpr const char* LogMemo = "LogMemo";
 
 inline constexpr const char* AboutTabSheet = "AboutTabSheet";

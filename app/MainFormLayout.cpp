@@ -128,11 +128,23 @@ std::vector<TRow> Rows() {
     add({{OpenLogFileButton, K::Button, LogGroupBox, 28, 166, 150, 25, "Open Log F&ile...", Tab},
          "Open Log F&ile..."});
     // In reading order: the Follow box lies between the two buttons.
-    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 150, 17, "Follo&w", Tab}, "Follo&w"});
+    add({{FollowCheckBox, K::CheckBox, LogGroupBox, 192, 170, 140, 17, "Follo&w", Tab}, "Follo&w"});
+    add({{FindButton, K::Button, LogGroupBox, 336, 166, 74, 25, "&Find...", Tab}, "&Find..."});
     add({{OpenLogDirButton, K::Button, LogGroupBox, 416, 166, 150, 25, "Open Log &Directory...",
           Tab},
          "Open Log &Directory..."});
-    add({{LogMemo, K::Memo, LogGroupBox, 28, 198, 538, 240, "",
+    // The find bar: two rows that the log view makes room for while they show.
+    constexpr unsigned Bar = Tab | ctl::Hidden;
+    add({{FindEdit, K::Edit, LogGroupBox, 28, 198, 200, 21, "", Bar}});
+    add({{FindPreviousButton, K::Button, LogGroupBox, 234, 197, 74, 23, "&Previous", Bar},
+         "&Previous"});
+    add({{FindNextButton, K::Button, LogGroupBox, 312, 197, 74, 23, "&Next", Bar}, "&Next"});
+    add({{FindCountLabel, K::Label, LogGroupBox, 394, 202, 172, 13, "", ctl::Hidden}});
+    add({{MatchCaseCheckBox, K::CheckBox, LogGroupBox, 28, 224, 160, 17, "&Match case", Bar},
+         "&Match case"});
+    add({{FilterCheckBox, K::CheckBox, LogGroupBox, 192, 224, 220, 17, "Only matc&hing lines", Bar},
+         "Only matc&hing lines"});
+    add({{LogMemo, K::Memo, LogGroupBox, LogViewLeft, LogViewTop, LogViewWidth, LogViewHeight, "",
           Tab | ctl::ReadOnly | ctl::LogView}});
 
     page(AboutTabSheet, "About", "About");

@@ -8,6 +8,10 @@
 // The main window's controls: names, kinds, places, designed captions and limits.
 TFormLayout MainFormLayout();
 
+// The log view's place; while the find bar shows, the view's top moves down below it.
+inline constexpr int LogViewLeft = 28, LogViewTop = 198, LogViewWidth = 538, LogViewHeight = 240;
+inline constexpr int FindBarHeight = 48;
+
 // The caption of `Control` ("" for the window's title) becomes the translation of
 // "pas.probeadmin.components." followed by `Key`, with `English` as its default.
 struct TCaptionTranslation {

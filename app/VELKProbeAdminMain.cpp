@@ -140,7 +140,15 @@ void TMainForm::Bind() {
     Form.OnClick(FollowCheckBox, [this] { Guarded([this] { FollowCheckBoxClick(); }); });
     Form.OnClick(TestConnectionButton,
                  [this] { Guarded([this] { TestConnectionButtonClick(); }); });
-    Form.OnIdle([this] { ActionList1Update(); });
+    Form.OnClick(FindButton, [this] { FindButtonClick(); });
+    Form.OnClick(FindNextButton, [this] { FindNextButtonClick(); });
+    Form.OnClick(FindPreviousButton, [this] { FindPreviousButtonClick(); });
+    Form.OnClick(FilterCheckBox, [this] { FilterCheckBoxClick(); });
+    Form.OnKey([this](const TKeyPress& key) { return KeyPressed(key); });
+    Form.OnIdle([this] {
+        ActionList1Update();
+        UpdateFind();
+    });
     Form.OnMessage(CloseMessageId, [this] { CloseMessageReceived(); });
     // A running service wait holds the window's one progress display and the thread's stack.
     Form.OnCloseQuery([this] { return !Busy(); });
@@ -224,6 +232,7 @@ void TMainForm::FillLanguageComboBox() {
 void TMainForm::FormDestroy() {
     ServiceStateTimer.reset();
     FollowTimer.reset();
+    CountTimer.reset();
     FreeLanguage();
     Tool.reset();
     Settings.reset();

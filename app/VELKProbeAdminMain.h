@@ -62,6 +62,14 @@ public:
     void OpenTicketButtonClick();
     void TestConnectionButtonClick();
     void FollowCheckBoxClick();
+    // The find bar: shown by its button or Ctrl+F, closed by Escape.
+    void FindButtonClick();
+    void CloseFindBar();
+    void FindNextButtonClick();
+    void FindPreviousButtonClick();
+    void FilterCheckBoxClick();
+    // Ctrl+F, F3 and Shift+F3 anywhere; Enter and Escape in the find bar.
+    bool KeyPressed(const TKeyPress& key);
     // Asks where, then writes the support bundle with a progress bar.
     void SupportBundleButtonClick();
     // Asks the service control manager for the service's state; the flags and the state line
@@ -82,6 +90,15 @@ private:
     std::unique_ptr<ITimer> FollowTimer;
     TLogPosition LogPosition;
     bool LogShown = false;
+
+    std::unique_ptr<ITimer> CountTimer;
+
+    // Searches as the find field or "match case" change, and counts on while the log grows.
+    void UpdateFind();
+    void FindAgain(bool forward);
+    void CountMatches();
+    void ShowMatchCount();
+    bool FindBarShown() const;
 
     // Loads the whole log into the log view, from its top.
     void ShowProbeLog(const std::string& fileName);

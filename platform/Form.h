@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 #include "Gui.h"
+#include "Keys.h"
+#include "LogViewModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -131,6 +133,12 @@ public:
     virtual void AppendText(const std::string& control, const std::string& text) = 0;
     // Memos: shows the last line.
     virtual void ScrollToEnd(const std::string& control) = 0;
+    // Memos: moves the control, in the units of the control table.
+    virtual void SetBounds(const std::string& control, int left, int top, int width,
+                           int height) = 0;
+    // Log views (memos made with ctl::LogView): what they show, to find, filter and select in;
+    // the view draws every change. Another control raises.
+    virtual TLogViewModel& LogView(const std::string& control) = 0;
 
     // Drop-downs. Items keep the order in which they were added.
     virtual void ClearItems(const std::string& control) = 0;
@@ -156,6 +164,9 @@ public:
     virtual void OnIdle(std::function<void()> handler) = 0;
     virtual void OnMessage(std::uint32_t message, std::function<void()> handler) = 0;
     virtual void OnCloseQuery(std::function<bool()> handler) = 0;
+    // A key pressed in the window, before the control with the focus and the dialog's own keys
+    // (Enter, Escape) see it; the handler returns true when it has taken the key.
+    virtual void OnKey(std::function<bool(const TKeyPress&)> handler) = 0;
 
     // The folder dialog: preselects and shows as prompt `initial`; false when cancelled.
     virtual bool BrowseForFolder(const std::string& initial, std::string& chosen) = 0;

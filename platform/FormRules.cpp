@@ -19,6 +19,10 @@ void RaiseNoSuchControl(const std::string& control) {
     throw EQelError("The window has no control named \"" + control + "\".");
 }
 
+void RaiseNoLogView(const std::string& control) {
+    throw EQelError("The control \"" + control + "\" is not a log view.");
+}
+
 void RaiseWindowClosed(const std::string& control) {
     throw EQelError("The window has been closed: no control \"" + control + "\" any more.");
 }

@@ -46,6 +46,7 @@ bool IsKind(TControlKind kind, const TKindRule& rule);
 // Raises the refusal of `rule` unless the control is of one of its kinds.
 void RequireKind(const std::string& control, TControlKind kind, const TKindRule& rule);
 [[noreturn]] void RaiseNoSuchControl(const std::string& control);
+[[noreturn]] void RaiseNoLogView(const std::string& control);
 [[noreturn]] void RaiseWindowClosed(const std::string& control);
 
 // Spin fields: the limits apply when minimum < maximum; otherwise those of int.

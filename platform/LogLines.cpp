@@ -13,6 +13,7 @@ void TLogLines::Clear() {
     Text.clear();
     Marks.clear();
     Lines = Starts = LastStart = EndBytes = Longest = LongestIndex = 0;
+    FirstNul = static_cast<std::size_t>(-1);
 }
 
 void TLogLines::Assign(std::string&& bytes) {
@@ -51,7 +52,12 @@ void TLogLines::Scan(std::size_t from) {
     std::size_t lineStart = LastStart;
     for (std::size_t at = from; at < size;) {
         // Most bytes are printable: one comparison passes them.
-        if (static_cast<unsigned char>(data[at]) > '\r' || !IsLineEnd(data[at])) {
+        if (static_cast<unsigned char>(data[at]) > '\r') {
+            ++at;
+            continue;
+        }
+        if (!IsLineEnd(data[at])) {
+            if (data[at] == '\0') FirstNul = std::min(FirstNul, at);
             ++at;
             continue;
         }
@@ -107,6 +113,12 @@ std::string_view TLogLines::Line(std::size_t index) const {
 }
 
 std::size_t TLogLines::LineOf(std::size_t offset) const {
+    std::size_t lineStart = 0;
+    return LineOf(offset, lineStart);
+}
+
+std::size_t TLogLines::LineOf(std::size_t offset, std::size_t& lineStart) const {
+    lineStart = 0;
     if (Lines == 0) return 0;
     const auto mark = std::upper_bound(Marks.begin(), Marks.end(), offset);
     const std::size_t block =
@@ -115,7 +127,10 @@ std::size_t TLogLines::LineOf(std::size_t offset) const {
     std::size_t start = Marks[block];
     for (;;) {
         const std::size_t next = NextStart(LineEnd(start));
-        if (offset < next || next >= Text.size() || line + 1 >= Lines) return line;
+        if (offset < next || next >= Text.size() || line + 1 >= Lines) {
+            lineStart = start;
+            return line;
+        }
         start = next;
         ++line;
     }

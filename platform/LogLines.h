@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,10 +23,16 @@ public:
     std::string_view Line(std::size_t index) const;
     // The line that holds the byte at `offset`; a line end belongs to the line it ends.
     std::size_t LineOf(std::size_t offset) const;
+    // The same, and where that line starts.
+    std::size_t LineOf(std::size_t offset, std::size_t& lineStart) const;
     // The most bytes in one line, and the first line that long.
     std::size_t LongestLine() const { return Longest; }
     std::size_t LongestLineIndex() const { return LongestIndex; }
     const std::string& Bytes() const { return Text; }
+    // The bytes up to the first NUL, where the text ends for whoever searches it.
+    std::string_view TextBytes() const {
+        return std::string_view(Text).substr(0, std::min(FirstNul, Text.size()));
+    }
 
     // The text as a memo holds it: every line followed by CR LF.
     std::size_t MemoLength() const;
@@ -50,6 +57,7 @@ private:
     std::size_t EndBytes = 0;       // bytes that belong to line ends
     std::size_t Longest = 0;
     std::size_t LongestIndex = 0;
+    std::size_t FirstNul = static_cast<std::size_t>(-1);
 
     void Clear();
     void Scan(std::size_t from);

@@ -1,11 +1,18 @@
 #include "HeadlessForm.h"
 
 #include "platform/FormRules.h"
-#include "platform/LogLines.h"
 #include "platform/QelError.h"
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+// As many rows as the real view shows in the window's font.
+std::size_t RowsIn(int height) {
+    constexpr int RowHeight = 13;
+    return static_cast<std::size_t>(std::max(1, height / RowHeight));
+}
+} // namespace
 
 THeadlessForm::THeadlessForm(const TFormLayout& layout)
     : FormLayout(layout), FormCaption(layout.Caption) {
@@ -27,13 +34,17 @@ THeadlessForm::THeadlessForm(const TFormLayout& layout)
         state.Visible = !(control.Flags & ctl::Hidden);
         state.Checked = IsKind(control.Kind, kinds::Checkable) && (control.Flags & ctl::Checked);
         state.ReadOnly = control.Kind == TControlKind::Memo || (control.Flags & ctl::ReadOnly);
-        state.Log = control.Kind == TControlKind::Memo && (control.Flags & ctl::LogView);
+        state.Height = control.Height;
+        if (control.Kind == TControlKind::Memo && (control.Flags & ctl::LogView)) {
+            state.Log = std::make_shared<TLogViewModel>();
+            state.Log->SetVisibleRows(RowsIn(control.Height));
+            state.Log->TakeText(std::string(control.Caption));
+        }
         state.Minimum = control.Minimum;
         state.Maximum = control.Maximum;
-        if (IsKind(control.Kind, kinds::Texted))
-            state.Text = control.Kind == TControlKind::Memo && !state.Log
-                             ? MemoText(control.Caption)
-                             : control.Caption;
+        if (IsKind(control.Kind, kinds::Texted) && !state.Log)
+            state.Text =
+                control.Kind == TControlKind::Memo ? MemoText(control.Caption) : control.Caption;
         else
             state.Caption = control.Caption;
         if (control.Kind == TControlKind::Page && Page.empty()) Page = control.Name;
@@ -209,8 +220,12 @@ void THeadlessForm::SetText(const std::string& control, const std::string& text)
             if (state.Items[i] == text) state.ItemIndex = static_cast<int>(i);
         return;
     }
-    state.Text = state.Kind == TControlKind::Memo && !state.Log ? MemoText(text) : text;
     state.AtEnd = false;
+    if (state.Log) {
+        state.Log->TakeText(std::string(text));
+        return;
+    }
+    state.Text = state.Kind == TControlKind::Memo ? MemoText(text) : text;
 }
 
 std::string THeadlessForm::Text(const std::string& control) const {
@@ -218,30 +233,63 @@ std::string THeadlessForm::Text(const std::string& control) const {
     RequireKind(control, state.Kind, kinds::Texted);
     if (state.Kind == TControlKind::ComboBox)
         return state.ItemIndex >= 0 ? state.Items[static_cast<std::size_t>(state.ItemIndex)] : "";
-    if (state.Log) {
-        TLogLines lines;
-        lines.Assign(std::string(state.Text));
-        return lines.MemoText();
-    }
+    if (state.Log) return state.Log->Lines().MemoText();
     return state.Text;
 }
 
 void THeadlessForm::TakeText(const std::string& control, std::string&& text) {
     TState& state = MemoAt(control);
-    state.Text = state.Log ? std::move(text) : MemoText(text);
     state.AtEnd = false;
+    if (state.Log)
+        state.Log->TakeText(std::move(text));
+    else
+        state.Text = MemoText(text);
 }
 
 void THeadlessForm::AppendText(const std::string& control, const std::string& text) {
     TState& state = MemoAt(control);
     if (state.Log)
-        state.Text += text;
+        state.Log->Append(text);
     else
         state.Text = MemoText(state.Text + text);
 }
 
 void THeadlessForm::ScrollToEnd(const std::string& control) {
-    MemoAt(control).AtEnd = true;
+    TState& state = MemoAt(control);
+    state.AtEnd = true;
+    if (state.Log) state.Log->ScrollToEnd();
+}
+
+void THeadlessForm::SetBounds(const std::string& control, int, int, int, int height) {
+    TState& state = MemoAt(control);
+    state.Height = height;
+    if (state.Log) state.Log->SetVisibleRows(RowsIn(height));
+}
+
+TLogViewModel& THeadlessForm::LogView(const std::string& control) {
+    TState& state = MemoAt(control);
+    if (!state.Log) RaiseNoLogView(control);
+    return *state.Log;
+}
+
+void THeadlessForm::PressKey(const TKeyPress& key) {
+    if (Closed) return;
+    if (!KeyHandler || !KeyHandler(key)) {
+        const std::string focused = FocusedControl;
+        const TState* state = focused.empty() ? nullptr : &At(focused);
+        const bool copy = key.Control && (key.Key == keys::C || key.Key == keys::Insert);
+        const bool taken = state && state->Log && (copy || state->Log->Key(key));
+        if (taken && copy) Clipboard = state->Log->SelectedText();
+        const unsigned button = key.Key == keys::Enter    ? ctl::Default
+                                : key.Key == keys::Escape ? ctl::Cancel
+                                                          : 0;
+        for (const TControlLayout& control : FormLayout.Controls)
+            if (!taken && button != 0 && (control.Flags & button)) {
+                if (At(control.Name).Enabled && IsShown(control.Name)) RunClick(control.Name);
+                break;
+            }
+    }
+    ProcessEvents();
 }
 
 bool THeadlessForm::ShowsEnd(const std::string& control) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     void Select(const std::string& control, int index);             // drop-downs
     void ShowPage(const std::string& page);                         // a click on the page's tab
     void SendRegisteredMessage(std::uint32_t message);
+    // A key pressed: the window's key handler first; then a log view with the focus takes its
+    // keys (Ctrl+C copies to `Clipboard`), Enter clicks the default button and Escape the cancel
+    // button.
+    void PressKey(const TKeyPress& key);
+    std::string Clipboard;
     // A close from the title bar: asks the close query.
     void RequestClose();
     // What the real loop does after each batch of events: the requested close, then the idle
@@ -59,6 +65,8 @@ public:
     void ScrollToEnd(const std::string& control) override;
     // A memo was told to show its last line, and has not been given a new text since.
     bool ShowsEnd(const std::string& control) const;
+    void SetBounds(const std::string& control, int left, int top, int width, int height) override;
+    TLogViewModel& LogView(const std::string& control) override;
     void ClearItems(const std::string& control) override;
     void AddItem(const std::string& control, const std::string& item) override;
     std::vector<std::string> Items(const std::string& control) const override;
@@ -73,6 +81,9 @@ public:
     void OnIdle(std::function<void()> handler) override { IdleHandler = std::move(handler); }
     void OnMessage(std::uint32_t message, std::function<void()> handler) override;
     void OnCloseQuery(std::function<bool()> handler) override { CloseQuery = std::move(handler); }
+    void OnKey(std::function<bool(const TKeyPress&)> handler) override {
+        KeyHandler = std::move(handler);
+    }
     bool BrowseForFolder(const std::string& initial, std::string& chosen) override;
     void Run(std::function<void()> onShow) override;
     void Close() override;
@@ -87,13 +98,14 @@ private:
         bool Visible = true;
         bool Checked = false;
         bool ReadOnly = false;
-        bool Log = false;   // a log view: reads back every line followed by CR LF
-        bool AtEnd = false; // a memo shows its last line
+        std::shared_ptr<TLogViewModel> Log; // a log view's: reads back every line ended by CR LF
+        bool AtEnd = false;                 // a memo shows its last line
         std::vector<std::string> Items;
         int ItemIndex = -1;
         int Minimum = 0, Maximum = 0;
         std::string Label; // an edit's label
         std::function<void()> Click;
+        int Height = 0;
     };
     TFormLayout FormLayout;
     std::string FormCaption;
@@ -102,6 +114,7 @@ private:
     std::map<std::uint32_t, std::function<void()>> MessageHandlers;
     std::function<void()> IdleHandler;
     std::function<bool()> CloseQuery;
+    std::function<bool(const TKeyPress&)> KeyHandler;
     int PendingCloses = 0;
     std::string FocusedControl;
     std::string SelectedControl;

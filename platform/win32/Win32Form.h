@@ -46,6 +46,8 @@ public:
     void TakeText(const std::string& control, std::string&& text) override;
     void AppendText(const std::string& control, const std::string& text) override;
     void ScrollToEnd(const std::string& control) override;
+    void SetBounds(const std::string& control, int left, int top, int width, int height) override;
+    TLogViewModel& LogView(const std::string& control) override;
 
     void ClearItems(const std::string& control) override;
     void AddItem(const std::string& control, const std::string& item) override;
@@ -63,6 +65,7 @@ public:
     void OnIdle(std::function<void()> handler) override;
     void OnMessage(std::uint32_t message, std::function<void()> handler) override;
     void OnCloseQuery(std::function<bool()> handler) override;
+    void OnKey(std::function<bool(const TKeyPress&)> handler) override;
 
     bool BrowseForFolder(const std::string& initial, std::string& chosen) override;
 
@@ -106,6 +109,7 @@ private:
     std::function<void()> Idle;
     std::map<UINT, std::function<void()>> Messages;
     std::function<bool()> CloseQuery;
+    std::function<bool(const TKeyPress&)> KeyHandler;
     std::exception_ptr Failure; // thrown by a handler inside the window procedure
     TOwnedWindow Window;
 
@@ -147,6 +151,8 @@ private:
     void UpdateRadioTabStops(const std::string& parent);
     void Clicked(std::size_t index);
     void RunHandler(const std::function<void()>& handler);
+    // The window's key handler takes the key before the control and the dialog manager.
+    bool KeyTaken(const MSG& message);
 
     // The keyboard: true when the message was taken.
     bool KeyPressed(const MSG& message);

@@ -226,6 +226,19 @@ void TWin32Form::ScrollToEnd(const std::string& control) {
         SendMessageA(found.Window, WM_VSCROLL, SB_BOTTOM, 0);
 }
 
+void TWin32Form::SetBounds(const std::string& control, int left, int top, int width, int height) {
+    MoveWindow(FindKind(control, kinds::MemoOnly).Window, Scale(left), Scale(top), Scale(width),
+               Scale(height), TRUE);
+}
+
+TLogViewModel& TWin32Form::LogView(const std::string& control) {
+    const TControl& found = FindKind(control, kinds::MemoOnly);
+    TLogViewModel* model =
+        (found.Layout.Flags & ctl::LogView) ? LogViewModel(found.Window) : nullptr;
+    if (!model) RaiseNoLogView(control);
+    return *model;
+}
+
 void TWin32Form::ClearItems(const std::string& control) {
     SendMessageA(FindKind(control, kinds::List).Window, CB_RESETCONTENT, 0, 0);
 }
@@ -327,6 +340,10 @@ void TWin32Form::OnMessage(std::uint32_t message, std::function<void()> handler)
 
 void TWin32Form::OnCloseQuery(std::function<bool()> handler) {
     CloseQuery = std::move(handler);
+}
+
+void TWin32Form::OnKey(std::function<bool(const TKeyPress&)> handler) {
+    KeyHandler = std::move(handler);
 }
 
 void TWin32Form::CheckRadio(std::size_t index) {

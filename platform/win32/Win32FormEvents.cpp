@@ -175,7 +175,8 @@ void TWin32Form::ProcessEvents() {
             Window.reset();
             break;
         }
-        if (!KeyPressed(message) && !IsDialogMessageA(Window.get(), &message)) {
+        if (!KeyTaken(message) && !KeyPressed(message) &&
+            !IsDialogMessageA(Window.get(), &message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
@@ -183,6 +184,15 @@ void TWin32Form::ProcessEvents() {
     }
     if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
     if (Window) RunHandler(Idle);
+}
+
+bool TWin32Form::KeyTaken(const MSG& message) {
+    if (!KeyHandler || message.message != WM_KEYDOWN ||
+        (message.hwnd != Window.get() && !IsChild(Window.get(), message.hwnd)))
+        return false;
+    const std::function<bool(const TKeyPress&)> handler = KeyHandler;
+    return handler({static_cast<unsigned>(message.wParam), GetKeyState(VK_SHIFT) < 0,
+                    GetKeyState(VK_CONTROL) < 0});
 }
 
 // Asks the close query like the title bar's close button; posted, so that the handler that

@@ -3,12 +3,13 @@
 
 #include "Win32DeviceContext.h"
 
-#include "platform/LogLines.h"
+#include "platform/Keys.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 const char* const ClassName = "VELKLogView";
@@ -18,6 +19,7 @@ constexpr std::size_t DrawnBytes = 4096;
 
 using TOwnedDc = TWin32Handle<HDC, ::DeleteDC>;
 using TOwnedBitmap = TWin32Handle<HBITMAP, ::DeleteObject>;
+using TBrush = TWin32Handle<HBRUSH, ::DeleteObject>;
 
 // The clipboard, open for as long as it lives.
 class TOpenClipboard {
@@ -42,28 +44,33 @@ int TextWidth(HDC dc, std::string_view text) {
         dc, text.data(), static_cast<int>(std::min(text.size(), DrawnBytes)), 0, nullptr));
 }
 
+static_assert(keys::Enter == VK_RETURN && keys::Escape == VK_ESCAPE && keys::PageUp == VK_PRIOR &&
+              keys::PageDown == VK_NEXT && keys::End == VK_END && keys::Home == VK_HOME &&
+              keys::Left == VK_LEFT && keys::Up == VK_UP && keys::Right == VK_RIGHT &&
+              keys::Down == VK_DOWN && keys::Insert == VK_INSERT && keys::F3 == VK_F3);
+
+// Matches of the query that show, behind the text.
+const COLORREF MatchColour = RGB(255, 232, 128);
+
 class TLogView {
 public:
-    explicit TLogView(HWND window) : Window(window) {}
+    explicit TLogView(HWND window) : Window(window) {
+        Model.OnChange([this] { Refresh(); });
+    }
 
-    TLogLines Lines;
+    TLogViewModel Model;
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void TakeText(std::string&& bytes);
-    void Append(const std::string& bytes);
-    void ScrollToEnd() { ScrollTo(MaxTop(), Left); }
-    std::size_t Top = 0; // the first line that shows
 
 private:
     HWND Window;
     HFONT Font = nullptr;
     int LineHeight = 13;
     int AverageWidth = 6;
-    int Left = 0;                      // pixels scrolled to the right
-    int ContentWidth = 0;              // the widest line, in pixels
-    std::size_t Anchor = 0, Caret = 0; // the selection, in bytes
+    int Left = 0;         // pixels scrolled to the right
+    int ContentWidth = 0; // the widest line, in pixels
+    std::size_t MeasuredLongest = 0;
     bool Selecting = false;
-    int WheelRest = 0;
 
     RECT Client() const {
         RECT client{};
@@ -73,130 +80,161 @@ private:
     std::size_t Visible() const {
         return static_cast<std::size_t>(std::max<LONG>(1, Client().bottom / LineHeight));
     }
-    std::size_t MaxTop() const {
-        const std::size_t count = Lines.LineCount();
-        return count > Visible() ? count - Visible() : 0;
+    // The line numbers' column, shown with the filter on.
+    int Gutter() const {
+        if (!Model.Filtered()) return 0;
+        return static_cast<int>(std::to_string(Model.Lines().LineCount()).size() + 1) *
+                   AverageWidth +
+               2 * Margin;
     }
+    int TextLeft() const { return Gutter() + Margin - Left; }
     int MaxLeft() const {
-        return std::max(0, ContentWidth + 2 * Margin - static_cast<int>(Client().right));
+        return std::max(0, ContentWidth + Gutter() + 2 * Margin - static_cast<int>(Client().right));
     }
 
+    HGDIOBJ FontObject() const { return Font ? Font : GetStockObject(DEFAULT_GUI_FONT); }
     void Metrics();
     void Measure();
+    void Refresh();
     void UpdateScrollBars();
-    void ScrollTo(std::size_t top, int left);
-    void Reset();
+    void ScrollLeft(int left);
+    void RevealCaret();
     void Paint();
-    void PaintLine(HDC dc, std::size_t index, int y);
+    void PaintLine(HDC dc, std::size_t row, int y);
     std::size_t Hit(int x, int y);
-    void Key(WPARAM key);
+    bool Key(WPARAM key);
     void Scroll(int bar, WORD request);
     void Copy();
 };
 
 void TLogView::Metrics() {
     const TWindowDc dc(Window);
-    const TSelected font(dc.Get(), Font ? Font : GetStockObject(DEFAULT_GUI_FONT));
+    const TSelected font(dc.Get(), FontObject());
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc.Get(), &metrics);
     LineHeight = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
     AverageWidth = std::max<int>(1, metrics.tmAveCharWidth);
+    Model.SetVisibleRows(Visible());
 }
 
 void TLogView::Measure() {
-    const std::size_t longest = std::min(Lines.LongestLine(), DrawnBytes);
+    const TLogLines& lines = Model.Lines();
+    MeasuredLongest = lines.LongestLine();
+    const std::size_t longest = std::min(MeasuredLongest, DrawnBytes);
     if (longest == 0) {
         ContentWidth = 0;
         return;
     }
     const TWindowDc dc(Window);
-    const TSelected font(dc.Get(), Font ? Font : GetStockObject(DEFAULT_GUI_FONT));
+    const TSelected font(dc.Get(), FontObject());
     // The longest line in bytes need not be the widest: leave room for wider letters.
-    ContentWidth = std::max(TextWidth(dc.Get(), Lines.Line(Lines.LongestLineIndex())),
+    ContentWidth = std::max(TextWidth(dc.Get(), lines.Line(lines.LongestLineIndex())),
                             static_cast<int>(longest) * AverageWidth);
 }
 
+// Whatever changed in the model: the scroll bars follow it, and the text is drawn anew.
+void TLogView::Refresh() {
+    if (Model.Lines().LongestLine() != MeasuredLongest || Model.Lines().LineCount() == 0) Measure();
+    if (Model.TakeCaretMoved()) RevealCaret();
+    Left = std::clamp(Left, 0, MaxLeft());
+    UpdateScrollBars();
+    InvalidateRect(Window, nullptr, FALSE);
+}
+
 void TLogView::UpdateScrollBars() {
+    const TViewport view = Model.View();
     SCROLLINFO vertical{};
     vertical.cbSize = sizeof vertical;
     vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    vertical.nMax = static_cast<int>(
-        std::min<std::size_t>(Lines.LineCount() > 0 ? Lines.LineCount() - 1 : 0, INT_MAX));
-    vertical.nPage = static_cast<UINT>(Visible());
-    vertical.nPos = static_cast<int>(std::min<std::size_t>(Top, INT_MAX));
+    vertical.nMax =
+        static_cast<int>(std::min<std::size_t>(view.Rows > 0 ? view.Rows - 1 : 0, INT_MAX));
+    vertical.nPage = static_cast<UINT>(view.Visible);
+    vertical.nPos = static_cast<int>(std::min<std::size_t>(view.Top, INT_MAX));
     SetScrollInfo(Window, SB_VERT, &vertical, TRUE);
     SCROLLINFO horizontal = vertical;
-    horizontal.nMax = ContentWidth + 2 * Margin;
+    horizontal.nMax = ContentWidth + Gutter() + 2 * Margin;
     horizontal.nPage = static_cast<UINT>(Client().right);
     horizontal.nPos = Left;
     SetScrollInfo(Window, SB_HORZ, &horizontal, TRUE);
 }
 
-void TLogView::ScrollTo(std::size_t top, int left) {
-    top = std::min(top, MaxTop());
+void TLogView::ScrollLeft(int left) {
     left = std::clamp(left, 0, MaxLeft());
-    if (top == Top && left == Left) return;
-    Top = top;
+    if (left == Left) return;
     Left = left;
     UpdateScrollBars();
     InvalidateRect(Window, nullptr, FALSE);
 }
 
-void TLogView::Reset() {
-    Top = 0;
-    Left = 0;
-    Anchor = Caret = 0;
-    Measure();
-    UpdateScrollBars();
-    InvalidateRect(Window, nullptr, FALSE);
+// Scrolls sideways so that the caret's column shows.
+void TLogView::RevealCaret() {
+    const TLogLines& lines = Model.Lines();
+    if (lines.LineCount() == 0) return;
+    const std::size_t line = lines.LineOf(Model.Caret());
+    const std::size_t column = Model.Caret() - lines.LineStart(line);
+    const TWindowDc dc(Window);
+    const TSelected font(dc.Get(), FontObject());
+    const int x = TextWidth(dc.Get(), lines.Line(line).substr(0, std::min(column, DrawnBytes)));
+    const int width = static_cast<int>(Client().right) - Gutter() - 2 * Margin;
+    if (x < Left)
+        Left = std::max(0, x - width / 3);
+    else if (x > Left + width - AverageWidth)
+        Left = x - width * 2 / 3;
 }
 
-void TLogView::TakeText(std::string&& bytes) {
-    Lines.Assign(std::move(bytes));
-    Reset();
-}
-
-void TLogView::Append(const std::string& bytes) {
-    const bool atEnd = Top >= MaxTop();
-    const std::size_t longest = Lines.LongestLine();
-    Lines.Append(bytes);
-    if (Lines.LongestLine() != longest) Measure();
-    if (atEnd) Top = MaxTop();
-    UpdateScrollBars();
-    InvalidateRect(Window, nullptr, FALSE);
-}
-
-void TLogView::PaintLine(HDC dc, std::size_t index, int y) {
-    const std::string_view line = Lines.Line(index);
+void TLogView::PaintLine(HDC dc, std::size_t row, int y) {
+    const TLogLines& lines = Model.Lines();
+    const std::size_t index = Model.LineOfRow(row);
+    const std::string_view line = lines.Line(index);
     const std::string_view drawn = line.substr(0, DrawnBytes);
-    const std::size_t start = static_cast<std::size_t>(line.data() - Lines.Bytes().data());
-    const int x = Margin - Left;
-    const std::size_t selectionBegin = std::min(Anchor, Caret);
-    const std::size_t selectionEnd = std::max(Anchor, Caret);
+    const std::size_t start = static_cast<std::size_t>(line.data() - lines.Bytes().data());
+    const std::size_t end = start + line.size();
+    const int x = TextLeft();
+    const auto xOf = [&](std::size_t at) { return x + TextWidth(dc, drawn.substr(0, at)); };
     const auto draw = [&](std::size_t from, std::size_t to) {
         if (to <= from) return;
-        TabbedTextOutA(dc, x + TextWidth(dc, drawn.substr(0, from)), y, drawn.data() + from,
-                       static_cast<int>(to - from), 0, nullptr, x);
+        TabbedTextOutA(dc, xOf(from), y, drawn.data() + from, static_cast<int>(to - from), 0,
+                       nullptr, x);
     };
-    const std::size_t end = start + line.size();
+    // Every match of the query on this line, behind the text.
+    const TLogSearch& search = Model.Finder();
+    const std::string_view text = lines.TextBytes();
+    if (!search.Empty() && start < text.size()) {
+        const TBrush brush(CreateSolidBrush(MatchColour));
+        const std::size_t drawnEnd = start + drawn.size();
+        for (std::size_t at = search.Forward(text, start, std::min(end, drawnEnd));
+             at != TLogSearch::None;
+             at = search.Forward(text, at + search.Length(), std::min(end, drawnEnd))) {
+            RECT match{xOf(at - start), y, xOf(at - start + search.Length()), y + LineHeight};
+            FillRect(dc, &match, brush.get());
+        }
+    }
+    const std::size_t selectionBegin = std::min(Model.Anchor(), Model.Caret());
+    const std::size_t selectionEnd = std::max(Model.Anchor(), Model.Caret());
+    const bool focused = GetFocus() == Window;
     if (selectionEnd <= start || selectionBegin > end || selectionBegin == selectionEnd) {
         draw(0, drawn.size());
-        return;
+    } else {
+        const std::size_t from = std::min(std::max(selectionBegin, start) - start, drawn.size());
+        const std::size_t to = std::min(std::min(selectionEnd, end) - start, drawn.size());
+        draw(0, from);
+        draw(to, drawn.size());
+        // The selected part, and a little more where the selection takes the line end along.
+        RECT marked{xOf(from), y, xOf(to), y + LineHeight};
+        if (selectionEnd > end) marked.right += AverageWidth;
+        // Marked also without the focus: a match found from the find bar shows where it is.
+        FillRect(dc, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
+        const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        draw(from, to);
+        SetTextColor(dc, previous);
     }
-    const std::size_t from = std::min(std::max(selectionBegin, start) - start, drawn.size());
-    const std::size_t to = std::min(std::min(selectionEnd, end) - start, drawn.size());
-    draw(0, from);
-    draw(to, drawn.size());
-    // The selected part, and a little more where the selection takes the line end along.
-    RECT marked{x + TextWidth(dc, drawn.substr(0, from)), y, x + TextWidth(dc, drawn.substr(0, to)),
-                y + LineHeight};
-    if (selectionEnd > end) marked.right += AverageWidth;
-    const bool focused = GetFocus() == Window;
-    FillRect(dc, &marked, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-    const COLORREF previous =
-        SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    draw(from, to);
-    SetTextColor(dc, previous);
+    // The caret, while the view has the focus.
+    const std::size_t caret = Model.Caret();
+    if (focused && caret >= start && caret <= end && lines.LineOf(caret) == index) {
+        RECT bar{xOf(std::min(caret - start, drawn.size())), y, 0, y + LineHeight};
+        bar.right = bar.left + 1;
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
 }
 
 void TLogView::Paint() {
@@ -209,17 +247,35 @@ void TLogView::Paint() {
                                                      std::max<LONG>(1, client.bottom)));
     if (dc && bitmap) {
         const TSelected selectedBitmap(dc.get(), bitmap.get());
-        const TSelected font(dc.get(), Font ? Font : GetStockObject(DEFAULT_GUI_FONT));
+        const TSelected font(dc.get(), FontObject());
         const bool enabled = IsWindowEnabled(Window) != FALSE;
         FillRect(dc.get(), &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
         SetBkMode(dc.get(), TRANSPARENT);
         SetTextColor(dc.get(), GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        const std::size_t first = Top + static_cast<std::size_t>(paint.rcPaint.top / LineHeight);
+        const std::size_t top = Model.Top();
+        const std::size_t first = top + static_cast<std::size_t>(paint.rcPaint.top / LineHeight);
         const std::size_t last =
-            Top +
+            top +
             static_cast<std::size_t>(std::max<LONG>(0, paint.rcPaint.bottom - 1) / LineHeight);
-        for (std::size_t index = first; index <= last && index < Lines.LineCount(); ++index)
-            PaintLine(dc.get(), index, static_cast<int>(index - Top) * LineHeight);
+        const std::size_t rows = Model.RowCount();
+        for (std::size_t row = first; row <= last && row < rows; ++row)
+            PaintLine(dc.get(), row, static_cast<int>(row - top) * LineHeight);
+        if (const int gutter = Gutter(); gutter > 0) {
+            // The line numbers, over whatever text scrolled beneath them.
+            RECT column{0, 0, gutter, client.bottom};
+            FillRect(dc.get(), &column, GetSysColorBrush(COLOR_BTNFACE));
+            for (std::size_t row = first; row <= last && row < rows; ++row) {
+                const std::string number = std::to_string(Model.LineOfRow(row) + 1);
+                RECT cell{0, static_cast<int>(row - top) * LineHeight, gutter - Margin,
+                          static_cast<int>(row - top + 1) * LineHeight};
+                DrawTextA(dc.get(), number.c_str(), static_cast<int>(number.size()), &cell,
+                          DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+            }
+        }
+        if (GetFocus() == Window && rows == 0) {
+            RECT caret{Margin, 0, Margin + 1, LineHeight};
+            FillRect(dc.get(), &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+        }
         BitBlt(target, paint.rcPaint.left, paint.rcPaint.top,
                paint.rcPaint.right - paint.rcPaint.left, paint.rcPaint.bottom - paint.rcPaint.top,
                dc.get(), paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
@@ -228,16 +284,18 @@ void TLogView::Paint() {
 }
 
 std::size_t TLogView::Hit(int x, int y) {
-    if (Lines.LineCount() == 0) return 0;
+    const TLogLines& lines = Model.Lines();
+    const std::size_t rows = Model.RowCount();
+    if (rows == 0) return 0;
     const long row = y < 0 ? -1 - (-1 - y) / LineHeight : y / LineHeight;
-    const long long line = std::clamp<long long>(static_cast<long long>(Top) + row, 0,
-                                                 static_cast<long long>(Lines.LineCount()) - 1);
-    const std::string_view text = Lines.Line(static_cast<std::size_t>(line));
-    const std::size_t start = static_cast<std::size_t>(text.data() - Lines.Bytes().data());
+    const long long shown = std::clamp<long long>(static_cast<long long>(Model.Top()) + row, 0,
+                                                  static_cast<long long>(rows) - 1);
+    const std::string_view text = lines.Line(Model.LineOfRow(static_cast<std::size_t>(shown)));
+    const std::size_t start = static_cast<std::size_t>(text.data() - lines.Bytes().data());
     const std::string_view drawn = text.substr(0, DrawnBytes);
-    const int target = x - (Margin - Left);
+    const int target = x - TextLeft();
     const TWindowDc dc(Window);
-    const TSelected font(dc.Get(), Font ? Font : GetStockObject(DEFAULT_GUI_FONT));
+    const TSelected font(dc.Get(), FontObject());
     // The last character whose left half lies before the point.
     std::size_t low = 0, high = drawn.size();
     while (low < high) {
@@ -253,9 +311,8 @@ std::size_t TLogView::Hit(int x, int y) {
 }
 
 void TLogView::Copy() {
-    if (Anchor == Caret) return;
-    const std::string text =
-        Lines.MemoTextBetween(std::min(Anchor, Caret), std::max(Anchor, Caret));
+    if (Model.Anchor() == Model.Caret()) return;
+    const std::string text = Model.SelectedText();
     const TOpenClipboard clipboard(Window);
     if (!clipboard) return;
     EmptyClipboard();
@@ -269,47 +326,13 @@ void TLogView::Copy() {
     }
 }
 
-void TLogView::Key(WPARAM key) {
+bool TLogView::Key(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    const std::size_t page = std::max<std::size_t>(1, Visible() - (Visible() > 1 ? 1 : 0));
-    const int step = 3 * AverageWidth;
-    switch (key) {
-    case VK_UP:
-        ScrollTo(Top > 0 ? Top - 1 : 0, Left);
-        break;
-    case VK_DOWN:
-        ScrollTo(Top + 1, Left);
-        break;
-    case VK_PRIOR:
-        ScrollTo(Top > page ? Top - page : 0, Left);
-        break;
-    case VK_NEXT:
-        ScrollTo(Top + page, Left);
-        break;
-    case VK_LEFT:
-        ScrollTo(Top, Left - step);
-        break;
-    case VK_RIGHT:
-        ScrollTo(Top, Left + step);
-        break;
-    case VK_HOME:
-        ScrollTo(control ? 0 : Top, 0);
-        break;
-    case VK_END:
-        ScrollTo(control ? MaxTop() : Top, control ? 0 : MaxLeft());
-        break;
-    case 'A':
-        if (control) {
-            Anchor = 0;
-            Caret = Lines.Bytes().size();
-            InvalidateRect(Window, nullptr, FALSE);
-        }
-        break;
-    case 'C':
-    case VK_INSERT:
-        if (control) Copy();
-        break;
+    if (control && (key == 'C' || key == VK_INSERT)) {
+        Copy();
+        return true;
     }
+    return Model.Key({static_cast<unsigned>(key), GetKeyState(VK_SHIFT) < 0, control});
 }
 
 void TLogView::Scroll(int bar, WORD request) {
@@ -318,35 +341,24 @@ void TLogView::Scroll(int bar, WORD request) {
     info.fMask = SIF_ALL;
     GetScrollInfo(Window, bar, &info);
     if (bar == SB_VERT) {
-        const std::size_t page = Visible();
-        std::size_t top = Top;
         switch (request) {
         case SB_LINEUP:
-            top = Top > 0 ? Top - 1 : 0;
-            break;
+            return Model.Scroll(TScroll::LineUp);
         case SB_LINEDOWN:
-            top = Top + 1;
-            break;
+            return Model.Scroll(TScroll::LineDown);
         case SB_PAGEUP:
-            top = Top > page ? Top - page : 0;
-            break;
+            return Model.Scroll(TScroll::PageUp);
         case SB_PAGEDOWN:
-            top = Top + page;
-            break;
+            return Model.Scroll(TScroll::PageDown);
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION:
-            top = static_cast<std::size_t>(std::max(0, info.nTrackPos));
-            break;
+            return Model.Scroll(TScroll::Thumb,
+                                static_cast<std::size_t>(std::max(0, info.nTrackPos)));
         case SB_TOP:
-            top = 0;
-            break;
+            return Model.Scroll(TScroll::Top);
         case SB_BOTTOM:
-            top = MaxTop();
-            break;
-        default:
-            return;
+            return Model.Scroll(TScroll::Bottom);
         }
-        ScrollTo(top, Left);
         return;
     }
     int left = Left;
@@ -376,7 +388,7 @@ void TLogView::Scroll(int bar, WORD request) {
     default:
         return;
     }
-    ScrollTo(Top, left);
+    ScrollLeft(left);
 }
 
 LRESULT TLogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -387,8 +399,8 @@ LRESULT TLogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1; // the paint covers every pixel
     case WM_SIZE:
-        ScrollTo(Top, Left);
-        UpdateScrollBars();
+        Model.SetVisibleRows(Visible());
+        Refresh();
         return 0;
     case WM_SETFONT:
         Font = reinterpret_cast<HFONT>(wParam);
@@ -400,37 +412,37 @@ LRESULT TLogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(Font);
     case WM_SETTEXT:
-        TakeText(std::string(lParam ? reinterpret_cast<const char*>(lParam) : ""));
+        Model.TakeText(std::string(lParam ? reinterpret_cast<const char*>(lParam) : ""));
         return TRUE;
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(Lines.MemoLength());
+        return static_cast<LRESULT>(Model.Lines().MemoLength());
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam) return 0;
         auto* buffer = reinterpret_cast<char*>(lParam);
-        const std::size_t copied = Lines.CopyMemoText(buffer, wParam - 1);
+        const std::size_t copied = Model.Lines().CopyMemoText(buffer, wParam - 1);
         buffer[copied] = '\0';
         return static_cast<LRESULT>(copied);
     }
     case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(std::max<std::size_t>(1, Lines.LineCount()));
+        return static_cast<LRESULT>(std::max<std::size_t>(1, Model.RowCount()));
     case EM_GETFIRSTVISIBLELINE:
-        return static_cast<LRESULT>(Top);
+        return static_cast<LRESULT>(Model.Top());
     case EM_SETSEL: {
         const auto start = static_cast<long long>(static_cast<LONG_PTR>(wParam));
         const auto end = static_cast<long long>(lParam);
-        if (start < 0) {
-            Anchor = Caret;
-        } else {
-            Anchor = Lines.OffsetOfMemo(static_cast<std::size_t>(start));
-            Caret =
-                end < 0 ? Lines.Bytes().size() : Lines.OffsetOfMemo(static_cast<std::size_t>(end));
-        }
-        InvalidateRect(Window, nullptr, FALSE);
+        const TLogLines& lines = Model.Lines();
+        if (start < 0)
+            Model.Select(Model.Caret(), Model.Caret());
+        else
+            Model.Select(lines.OffsetOfMemo(static_cast<std::size_t>(start)),
+                         end < 0 ? lines.Bytes().size()
+                                 : lines.OffsetOfMemo(static_cast<std::size_t>(end)));
         return 0;
     }
     case EM_GETSEL: {
-        const std::size_t begin = Lines.MemoOffsetOf(std::min(Anchor, Caret));
-        const std::size_t end = Lines.MemoOffsetOf(std::max(Anchor, Caret));
+        const TLogLines& lines = Model.Lines();
+        const std::size_t begin = lines.MemoOffsetOf(std::min(Model.Anchor(), Model.Caret()));
+        const std::size_t end = lines.MemoOffsetOf(std::max(Model.Anchor(), Model.Caret()));
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(begin);
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
         return MAKELRESULT(std::min<std::size_t>(begin, 0xFFFF),
@@ -449,8 +461,8 @@ LRESULT TLogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // Typed letters are the view's, as they are a read-only edit's: no mnemonic fires.
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-        Key(wParam);
-        return 0;
+        if (Key(wParam)) return 0;
+        break;
     case WM_VSCROLL:
         Scroll(SB_VERT, LOWORD(wParam));
         return 0;
@@ -460,33 +472,25 @@ LRESULT TLogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL: {
         UINT perNotch = 3;
         SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
-        WheelRest += static_cast<short>(HIWORD(wParam));
-        const int notches = WheelRest / WHEEL_DELTA;
-        WheelRest %= WHEEL_DELTA;
-        const long long top = static_cast<long long>(Top) -
-                              static_cast<long long>(notches) * static_cast<long long>(perNotch);
-        ScrollTo(static_cast<std::size_t>(std::max(0LL, top)), Left);
+        Model.Wheel(static_cast<short>(HIWORD(wParam)), perNotch);
         return 0;
     }
     case WM_LBUTTONDOWN: {
         SetFocus(Window);
         const std::size_t offset =
             Hit(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        if (!(wParam & MK_SHIFT)) Anchor = offset;
-        Caret = offset;
+        Model.Select((wParam & MK_SHIFT) ? Model.Anchor() : offset, offset);
         Selecting = true;
         SetCapture(Window);
-        InvalidateRect(Window, nullptr, FALSE);
         return 0;
     }
     case WM_MOUSEMOVE:
         if (Selecting) {
             const int y = static_cast<short>(HIWORD(lParam));
             // Dragging past an edge scrolls the view along.
-            if (y < 0) ScrollTo(Top > 0 ? Top - 1 : 0, Left);
-            if (y >= Client().bottom) ScrollTo(Top + 1, Left);
-            Caret = Hit(static_cast<short>(LOWORD(lParam)), y);
-            InvalidateRect(Window, nullptr, FALSE);
+            if (y < 0) Model.Scroll(TScroll::LineUp);
+            if (y >= Client().bottom) Model.Scroll(TScroll::LineDown);
+            Model.Select(Model.Anchor(), Hit(static_cast<short>(LOWORD(lParam)), y));
         }
         return 0;
     case WM_LBUTTONUP:
@@ -537,24 +541,19 @@ const char* LogViewClass() {
     return ClassName;
 }
 
+TLogViewModel* LogViewModel(HWND view) {
+    TLogView* state = ViewOf(view);
+    return state ? &state->Model : nullptr;
+}
+
 void LogViewTakeText(HWND view, std::string&& bytes) {
-    if (TLogView* state = ViewOf(view)) state->TakeText(std::move(bytes));
+    if (TLogViewModel* model = LogViewModel(view)) model->TakeText(std::move(bytes));
 }
 
 void LogViewAppend(HWND view, const std::string& bytes) {
-    if (TLogView* state = ViewOf(view)) state->Append(bytes);
+    if (TLogViewModel* model = LogViewModel(view)) model->Append(bytes);
 }
 
 void LogViewScrollToEnd(HWND view) {
-    if (TLogView* state = ViewOf(view)) state->ScrollToEnd();
-}
-
-std::size_t LogViewTopLine(HWND view) {
-    const TLogView* state = ViewOf(view);
-    return state ? state->Top : 0;
-}
-
-std::size_t LogViewLineCount(HWND view) {
-    const TLogView* state = ViewOf(view);
-    return state ? state->Lines.LineCount() : 0;
+    if (TLogViewModel* model = LogViewModel(view)) model->ScrollToEnd();
 }

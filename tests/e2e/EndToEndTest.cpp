@@ -305,6 +305,51 @@ TEST_F(EndToEnd, ATenMegabyteLogOpensAndReadsBackWhole) {
     DeleteFileA(file.c_str());
 }
 
+TEST_F(EndToEnd, CtrlFFindsATypedWordF3TheNextAndTheFilterShowsOnlyMatchingLines) {
+    const std::string dataDir = "C:\\velk-e2e-find\\";
+    CreateDirectoryA(dataDir.c_str(), nullptr);
+    CreateDirectoryA((dataDir + "Logs (System)").c_str(), nullptr);
+    const std::string file = dataDir + "Logs (System)\\VELK Probe Log (1).log";
+    std::string log;
+    for (int n = 0; n < 300; ++n)
+        log += "sensor " + std::to_string(n) + (n % 7 == 3 ? " timeout\r\n" : " answered\r\n");
+    WriteFile(file, log);
+    TTool tool;
+    TUiDriver driver;
+    ASSERT_TRUE(driver.Attach());
+    driver.ShowPage(FilesTabSheet);
+    driver.SetText(DataPathEdit, dataDir);
+    driver.Click(OpenLogFileButton);
+    driver.Settle();
+
+    driver.PressKey('F', false, true);
+    EXPECT_TRUE(driver.Visible(FindEdit));
+    driver.TypeText("timeout");
+    EXPECT_EQ(driver.Text(FindEdit), "timeout");
+    EXPECT_EQ(driver.SelectedText(LogMemo), "timeout");
+    EXPECT_EQ(driver.Text(FindCountLabel), "1 of 43");
+    driver.PressKey(VK_F3);
+    EXPECT_EQ(driver.Text(FindCountLabel), "2 of 43");
+    EXPECT_EQ(driver.SelectedText(LogMemo), "timeout");
+
+    driver.Click(FilterCheckBox);
+    driver.Settle();
+    EXPECT_EQ(driver.LineCount(LogMemo), 43u) << "only the lines with a timeout";
+    driver.Click(FilterCheckBox);
+    driver.Settle();
+    EXPECT_EQ(driver.LineCount(LogMemo), 300u);
+
+    driver.PressKey(VK_ESCAPE);
+    EXPECT_FALSE(driver.Visible(FindEdit)) << "Escape closes the bar, not the window";
+    driver.PressKey(VK_HOME, false, true);
+    driver.PressKey(VK_DOWN, true);
+    driver.PressKey('C', false, true);
+    EXPECT_EQ(driver.Clipboard(), "sensor 0 answered\r\n");
+    driver.Click(CancelButton);
+    EXPECT_TRUE(tool.Ended());
+    DeleteFileA(file.c_str());
+}
+
 TEST_F(EndToEnd, FollowShowsTheLinesThatTheServiceAppends) {
     // Enough lines that the view has to scroll to show the newest.
     CreateDirectoryA("C:\\ProgramData\\Dorvasen", nullptr);

@@ -150,6 +150,65 @@ std::vector<std::string> TUiDriver::Items(const std::string& control) const {
     return items;
 }
 
+std::string TUiDriver::SelectedText(const std::string& control) const {
+    // The packed answer: no pointer has to cross into the tool's process.
+    const auto packed =
+        static_cast<DWORD>(SendMessageA(AsWindow(Control(control)), EM_GETSEL, 0, 0));
+    const std::size_t begin = LOWORD(packed), end = HIWORD(packed);
+    const std::string text = Text(control);
+    return end > begin && end <= text.size() ? text.substr(begin, end - begin) : std::string();
+}
+
+std::string TUiDriver::Clipboard() const {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT))
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    CloseClipboard();
+    return text;
+}
+
+namespace {
+INPUT KeyInput(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+} // namespace
+
+void TUiDriver::PressKey(unsigned key, bool shift, bool control) {
+    SetForegroundWindow(AsWindow(Window));
+    std::vector<INPUT> inputs;
+    if (control) inputs.push_back(KeyInput(VK_CONTROL, false));
+    if (shift) inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(static_cast<WORD>(key), false));
+    inputs.push_back(KeyInput(static_cast<WORD>(key), true));
+    if (shift) inputs.push_back(KeyInput(VK_SHIFT, true));
+    if (control) inputs.push_back(KeyInput(VK_CONTROL, true));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Settle();
+}
+
+void TUiDriver::TypeText(const std::string& text) {
+    SetForegroundWindow(AsWindow(Window));
+    std::vector<INPUT> inputs;
+    for (const char c : text)
+        for (const bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = static_cast<unsigned char>(c);
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Settle();
+}
+
 void TUiDriver::Click(const std::string& control) {
     PostMessageA(AsWindow(Control(control)), BM_CLICK, 0, 0);
 }

@@ -26,6 +26,10 @@ public:
     std::size_t LineCount(const std::string& control) const;
     std::size_t FirstVisibleLine(const std::string& control) const;
     std::vector<std::string> Items(const std::string& control) const;
+    // Memos: the selected part of the text that Text reads (within its first 64 KB).
+    std::string SelectedText(const std::string& control) const;
+    // The text on the clipboard.
+    std::string Clipboard() const;
     std::string Caption() const;
     std::string ActivePage() const;
 
@@ -34,6 +38,11 @@ public:
     void Select(const std::string& control, int index);
     void ShowPage(const std::string& page);
     void SendCloseMessage();
+    // Real key presses, as the keyboard makes them, to the window brought to the front: a key
+    // (letters by their capitals) with Shift and Ctrl held as asked, or a text typed into the
+    // control that has the focus.
+    void PressKey(unsigned key, bool shift = false, bool control = false);
+    void TypeText(const std::string& text);
 
     struct TBox {
         std::string Caption;

@@ -137,6 +137,9 @@ TEST(FormContract, EachCallTakesItsKindsOfControlAndRaisesForOthers) {
         {"TakeText", {K::Memo}, [](IForm& f, const std::string& c) { f.TakeText(c, "x"); }},
         {"AppendText", {K::Memo}, [](IForm& f, const std::string& c) { f.AppendText(c, "x"); }},
         {"ScrollToEnd", {K::Memo}, [](IForm& f, const std::string& c) { f.ScrollToEnd(c); }},
+        {"SetBounds",
+         {K::Memo},
+         [](IForm& f, const std::string& c) { f.SetBounds(c, 8, 8, 100, 60); }},
         {"SetActivePage", {K::Page}, [](IForm& f, const std::string& c) { f.SetActivePage(c); }},
         {"OnClick",
          {K::Button, K::RadioButton, K::CheckBox},
@@ -174,6 +177,20 @@ TEST(FormContract, EachCallTakesItsKindsOfControlAndRaisesForOthers) {
         ExpectRaisesNaming([&] { call.Run(form, "LogMemo.EditLabel"); }, "LogMemo.EditLabel");
     }
     EXPECT_EQ(form.Caption(""), "Contract");
+}
+
+TEST(FormContract, OnlyALogViewHasAViewModelAndItShowsWhatTheMemoHolds) {
+    const auto ui = MakeFormUnderTest(ContractLayout());
+    IForm& form = ui->Form();
+    form.TakeText("TailMemo", "a\nb\r\nc");
+    TLogViewModel& view = form.LogView("TailMemo");
+    EXPECT_EQ(view.Lines().LineCount(), 3u);
+    view.Select(2, 3);
+    EXPECT_EQ(view.SelectedText(), "b");
+    form.AppendText("TailMemo", "\nd");
+    EXPECT_EQ(view.Lines().LineCount(), 4u) << "the same model, grown";
+    ExpectRaisesNaming([&] { form.LogView("LogMemo"); }, "LogMemo");
+    ExpectRaisesNaming([&] { form.LogView("NameEdit"); }, "NameEdit");
 }
 
 TEST(FormContract, TableMistakesRaise) {

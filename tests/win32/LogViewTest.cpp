@@ -1,11 +1,14 @@
 // The log view and the check box on the real window system: the whole text read back as a memo
-// gives it, staying at the end while the log grows, scrolling, selecting and copying.
+// gives it, staying at the end while the log grows, scrolling, selecting by mouse and keyboard,
+// copying, finding and filtering.
+#include "platform/QelError.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32LogView.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -28,13 +31,14 @@ TFormLayout LogSpec() {
     layout.Name = "LogForm";
     layout.Caption = "Log View Test";
     layout.ClientWidth = 316;
-    layout.ClientHeight = 240;
+    layout.ClientHeight = 264;
     layout.FontName = "Tahoma";
     layout.FontPoints = 8;
     layout.Controls = {
         Control("FollowCheckBox", TControlKind::CheckBox, 8, 17, "Follow", ctl::TabStop),
         Control("LogMemo", TControlKind::Memo, 32, 200, "first\nsecond",
                 ctl::TabStop | ctl::ReadOnly | ctl::LogView),
+        Control("Plain", TControlKind::Memo, 236, 24),
     };
     return layout;
 }
@@ -112,7 +116,7 @@ TEST_F(LogView, StaysAtTheEndWhileTheLogGrowsUnlessScrolledUp) {
     EXPECT_EQ(Top(), end + 10) << "at the end, it follows";
     EXPECT_EQ(Count(), 110u);
 
-    Key(VK_UP);
+    SendMessageA(View, WM_VSCROLL, SB_LINEUP, 0);
     const std::size_t scrolled = Top();
     EXPECT_EQ(scrolled, end + 9);
     Form.AppendText("LogMemo", Lines(110, 10));
@@ -132,13 +136,13 @@ TEST_F(LogView, ScrollsByKeyboardWheelAndScrollBar) {
     SendMessageA(View, WM_VSCROLL, SB_TOP, 0);
     EXPECT_EQ(Top(), 0u);
     Key(VK_NEXT);
-    EXPECT_EQ(Top(), page - 1);
-    Key(VK_DOWN);
-    EXPECT_EQ(Top(), page);
+    EXPECT_EQ(Top(), page) << "a key's page is the scroll bar's";
+    SendMessageA(View, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(Top(), 2 * page);
     SendMessageA(View, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-    EXPECT_EQ(Top(), page - 3);
+    EXPECT_EQ(Top(), 2 * page - 3);
     SendMessageA(View, WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(Top(), page - 2);
+    EXPECT_EQ(Top(), 2 * page - 2);
     SendMessageA(View, WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_EQ(Top(), 200 - page);
     SCROLLINFO info{};
@@ -164,6 +168,44 @@ TEST_F(LogView, SelectsWithTheMouseAndCopies) {
     Form.SelectAll("LogMemo");
     SendMessageA(View, WM_COPY, 0, 0);
     EXPECT_EQ(Clipboard(), "first\r\nsecond\r\nthird\r\n");
+}
+
+TEST_F(LogView, ShiftWithTheCaretKeysSelectsAndCtrlCCopies) {
+    Form.TakeText("LogMemo", std::string("first\r\nsecond\nthird\n"));
+    const auto press = [&](WPARAM key, std::initializer_list<int> held) {
+        BYTE state[256] = {};
+        for (const int modifier : held)
+            state[modifier] = 0x80;
+        SetKeyboardState(state);
+        Key(key);
+        BYTE none[256] = {};
+        SetKeyboardState(none);
+    };
+    press(VK_DOWN, {VK_SHIFT});
+    press('C', {VK_CONTROL});
+    EXPECT_EQ(Clipboard(), "first\r\n");
+    press(VK_END, {VK_SHIFT, VK_CONTROL});
+    press(VK_INSERT, {VK_CONTROL});
+    EXPECT_EQ(Clipboard(), "first\r\nsecond\r\nthird") << "to the last line's end";
+    press(VK_UP, {});
+    DWORD begin = 0, end = 0;
+    SendMessageA(View, EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(begin, end) << "a caret key without Shift leaves no selection";
+}
+
+TEST_F(LogView, TheFilterShowsOnlyMatchingLinesAndTheFindSelectsAMatch) {
+    Form.TakeText("LogMemo", Lines(0, 200));
+    TLogViewModel& model = Form.LogView("LogMemo");
+    model.SetQuery({"line 1", false});
+    model.SetFilter(true);
+    EXPECT_EQ(Count(), 111u) << "line 1, line 10 to 19, line 100 to 199";
+    ASSERT_TRUE(model.FindNext(true));
+    DWORD begin = 0, end = 0;
+    SendMessageA(View, EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(Form.Text("LogMemo").substr(begin, end - begin), "line 1");
+    model.SetFilter(false);
+    EXPECT_EQ(Count(), 200u);
+    EXPECT_THROW(Form.LogView("Plain"), EQelError);
 }
 
 TEST_F(LogView, CheckBoxRunsItsHandlerWhenItsStateChanges) {
