@@ -125,7 +125,7 @@ TEST_F(Keyboard, TabAndShiftTabLeaveTheAboutTextWithoutSelectingIt) {
     const auto selection =
         SendMessageA(reinterpret_cast<HWND>(driver.ControlWindow(VersionMemo)), EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "Tab selected the whole text";
-    EXPECT_EQ(FocusAfter(driver, "tab", OpenTicketButton), OpenTicketButton);
+    EXPECT_EQ(FocusAfter(driver, "tab", SupportBundleButton), SupportBundleButton);
     EXPECT_EQ(FocusAfter(driver, "shift+tab", VersionMemo), VersionMemo);
     EXPECT_EQ(FocusAfter(driver, "shift+tab", TUiDriver::TabStrip), TUiDriver::TabStrip);
 }
