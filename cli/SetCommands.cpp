@@ -49,12 +49,17 @@ bool IsUtf8(const std::string& text) {
 
 TCommandResult Apply(TConfigSession& session, const TSettingsChange& change) {
     const TCommandLine& line = session.Line;
+    // Taken before the look for a window: another writer holds the window's mutex while it
+    // saves, and must not be taken for a window.
+    const TSettingsLock lock;
+    if (!lock.Held())
+        return ResultOf(TUpdateOutcome{TExitCode::Refused, "", Tr(text::SettingsBusy), {}, false});
     TMutexHandle windowMutex;
     if (auto refused = EnsureNoAdminWindow(session.Peers, session.Console,
                                            line.Has(TOption::CloseWindow), windowMutex))
         return ResultOf(*refused);
     const TUpdateOutcome outcome =
-        UpdateSettings(change, session.Tool.LanguageFiles, line.Has(TOption::CreateDataPath));
+        UpdateSettings(lock, change, session.Tool.LanguageFiles, line.Has(TOption::CreateDataPath));
     TCommandResult result = ResultOf(outcome);
     if (outcome.Code != TExitCode::Done) return result;
     TJsonValue changed = TJsonValue::Array();

@@ -136,10 +136,9 @@ std::optional<TUpdateOutcome> CheckOutgoingIp(const std::string& address) {
     return Refusal("outgoing-ip", Tr(text::NotLocalAddress, {address, list}));
 }
 
-TUpdateOutcome UpdateSettings(const TSettingsChange& change, const TQelLanguageFileList& languages,
-                              bool createDataPath) {
-    const TSettingsLock lock;
-    if (!lock.Held()) return Refusal("", Tr(text::SettingsBusy));
+TUpdateOutcome UpdateSettings(const TSettingsLock& held, const TSettingsChange& change,
+                              const TQelLanguageFileList& languages, bool createDataPath) {
+    if (!held.Held()) return Refusal("", Tr(text::SettingsBusy));
 
     // A value of the wrong type is read as missing only when the change replaces it.
     std::vector<std::string> skipped;

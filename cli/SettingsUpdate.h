@@ -4,6 +4,7 @@
 #include "SettingsChange.h"
 #include "service/LanguageFileList.h"
 #include "settings/QelOptionsProbe.h"
+#include "settings/SettingsLock.h"
 
 #include <string>
 #include <vector>
@@ -28,10 +29,10 @@ TProbeEdit StoredFields(const TQelOptionsProbe& settings);
 // Refuses an outgoing address that is not one of this computer's, as the window offers none.
 std::optional<TUpdateOutcome> CheckOutgoingIp(const std::string& address);
 
-// Under the settings lock: loads the settings, puts the change into the fields as the window
-// shows them, runs the window's checks and the rules of the data directory (a missing folder
-// is created only with `createDataPath`), and writes, in the form Ok stores them, only the
-// values of the settings whose meaning changed. A stored value of the wrong type is replaced
-// when the change names its setting.
-TUpdateOutcome UpdateSettings(const TSettingsChange& change, const TQelLanguageFileList& languages,
-                              bool createDataPath);
+// Under the settings lock, which the caller holds: loads the settings, puts the change into the
+// fields as the window shows them, runs the window's checks and the rules of the data directory (a
+// missing folder is created only with `createDataPath`), and writes, in the form Ok stores them,
+// only the values of the settings whose meaning changed. A stored value of the wrong type is
+// replaced when the change names its setting.
+TUpdateOutcome UpdateSettings(const TSettingsLock& held, const TSettingsChange& change,
+                              const TQelLanguageFileList& languages, bool createDataPath);

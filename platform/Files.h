@@ -27,7 +27,8 @@ public:
     virtual std::uint32_t ReadFileFrom(const std::string& path, std::uint32_t shareMode,
                                        std::uint64_t offset, std::string& data,
                                        std::uint64_t& size) = 0;
-    // Creates the directory and every missing parent; true when it exists afterwards.
+    // Creates the directory and every missing parent; true when it exists afterwards. All or
+    // nothing: when the directory cannot be made, the parents made for it are removed again.
     virtual bool CreateDirectories(const std::string& path) = 0;
     // Names (without folder) of the entries of `directory` matching `pattern` ("*.lng"), in
     // the order the platform enumerates them, "." and ".." left out.

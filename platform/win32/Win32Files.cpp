@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 bool TWin32Files::FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -67,12 +68,19 @@ std::uint32_t TWin32Files::ReadFileFrom(const std::string& path, std::uint32_t s
 
 bool TWin32Files::CreateDirectories(const std::string& path) {
     // Each missing level in turn, from the root down; existing ones just fail to be created.
+    std::vector<std::string> made;
+    const auto make = [&made](const std::string& level) {
+        if (CreateDirectoryA(level.c_str(), nullptr)) made.push_back(level);
+    };
     for (std::size_t pos = path.find_first_of("\\/"); pos != std::string::npos;
          pos = path.find_first_of("\\/", pos + 1))
-        if (pos > 0 && path[pos - 1] != ':' && path[pos - 1] != '\\')
-            CreateDirectoryA(path.substr(0, pos).c_str(), nullptr);
-    CreateDirectoryA(path.c_str(), nullptr);
-    return DirectoryExists(path);
+        if (pos > 0 && path[pos - 1] != ':' && path[pos - 1] != '\\') make(path.substr(0, pos));
+    make(path);
+    if (DirectoryExists(path)) return true;
+    // All of the path or nothing: a refused level leaves no half-made tree behind.
+    for (auto level = made.rbegin(); level != made.rend(); ++level)
+        RemoveDirectoryA(level->c_str());
+    return false;
 }
 
 namespace {

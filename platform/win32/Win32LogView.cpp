@@ -2,6 +2,7 @@
 #include "Win32LogView.h"
 
 #include "Win32DeviceContext.h"
+#include "Win32WindowClass.h"
 
 #include "platform/Keys.h"
 
@@ -529,15 +530,7 @@ LRESULT CALLBACK LogViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 const char* LogViewClass() {
-    static const bool registered = [] {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = LogViewProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    (void)registered;
+    RegisterWindowClass(ClassName, LogViewProc, IDC_IBEAM);
     return ClassName;
 }
 

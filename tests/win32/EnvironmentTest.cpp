@@ -137,3 +137,19 @@ TEST_F(RealEnvironment, AFilesSizeAndWriteTimeAndTheVolumesFreeSpace) {
     DeleteFileA((base + "new.log").c_str());
     RemoveDirectoryA(base.c_str());
 }
+
+TEST_F(RealEnvironment, CreatingFoldersMakesTheWholePathOrNothing) {
+    const std::string base = CommonAppDataDir() + "velk-create-test\\";
+    ASSERT_TRUE(Real.Files.CreateDirectories(base + "one\\two"));
+    EXPECT_TRUE(Real.Files.DirectoryExists(base + "one\\two"));
+
+    // A last level longer than a name may be: the levels made on the way are gone again.
+    const std::string refused = base + "three\\four\\" + std::string(300, 'x');
+    EXPECT_FALSE(Real.Files.CreateDirectories(refused));
+    EXPECT_FALSE(Real.Files.DirectoryExists(base + "three"));
+    EXPECT_TRUE(Real.Files.DirectoryExists(base + "one\\two")) << "what was there stays";
+
+    RemoveDirectoryA((base + "one\\two").c_str());
+    RemoveDirectoryA((base + "one").c_str());
+    RemoveDirectoryA(base.c_str());
+}
