@@ -1,5 +1,6 @@
 #include "InstalledVersions.h"
 
+#include "ProductIdentity.h"
 #include "QelGlobals.h"
 #include "platform/Platform.h"
 
@@ -16,9 +17,9 @@ std::string FileVersionText(const std::string& path) {
 }
 
 std::string InstalledVersionsText() {
-    static const std::array<std::pair<const char*, const char*>, 5> programs{{
+    static const std::array<std::pair<std::string, const char*>, 5> programs{{
         {"VELK Server.exe", "Server Service: V"},
-        {"VELK Probe.exe", "Probe Service: V"},
+        {ProbeServiceExeName, "Probe Service: V"},
         {"VELKServerAdmin.exe", "Server Administration Tool: V"},
         {"VELKProbeAdmin.exe", "Probe Administration Tool: V"},
         {"VELKImport.exe", "Import Tool: V"},

@@ -39,7 +39,7 @@ public:
     std::uint32_t OpenError = 0;         // OpenSocket fails with it
     std::uint32_t StartResolveError = 0; // StartResolve fails with it
 
-    // "Resolve core", "Open", "Bind 10.0.0.7", "Connect 10.0.0.5:23560", "Wait 50", ...
+    // "Resolve core", "Open", "Bind 10.0.0.7", "Connect 10.0.0.5:8080", "Wait 50", ...
     std::vector<std::string> Calls;
     int OpenHandles() const { return static_cast<int>(Sockets.size() + Requests.size()); }
 

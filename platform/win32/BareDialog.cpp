@@ -1,5 +1,6 @@
-// The floor of the start-up benchmark: a bare dialog window with the tool's controls, made with
-// nothing but the system's own classes from the tool's control table, and no work besides.
+// Platform code only: the floor of the start-up benchmark, a bare dialog window with the tool's
+// controls, made with nothing but the system's own classes from the tool's control table, and no
+// work besides.
 #include "app/MainFormLayout.h"
 #include "platform/win32/Win32Api.h"
 
